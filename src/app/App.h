@@ -1,0 +1,127 @@
+#pragma once
+// The single application object: the shared state of the whole program (simulation
+// parameters, preferences, page setup and printer state, network texts) and the
+// application's events and menu handlers.
+#include <QColor>
+#include <QObject>
+#include <QString>
+#include <cstdint>
+#include <memory>
+
+#include "platform/FileRef.h"
+
+class QPrinter;
+class QImage;
+class QWidget;
+
+class App : public QObject {
+  Q_OBJECT
+ public:
+  // The global accessor. Makes the object through _NewAppInstance on first use.
+  static App* Get();
+  // Tests only: destroys the object so that the next Get() makes a fresh one.
+  static void ResetForTests();
+
+  // Events.
+  void Event_Open();
+  bool Event_CancelClose();   // true to cancel quitting
+
+  // Menu handlers (registered by item name).
+  bool _AidePreferences_Action();
+  bool _AideApropos_Action();
+  bool _FilePrtOptions_Action();
+  bool _AideHelp_Action();
+  bool _MenuShowHideTools_Action();
+  bool _MenuParams_Action();
+  bool _MenuPrint_Action();
+  bool _MenuSavePict_Action();
+  bool _MenuRedraw_Action();
+  bool _MenuBackOriginal_Action();
+  bool _MenuCheckUpdate_Action();
+  bool _MenuSuppress_Action();
+
+  // Methods of the application core.
+  void ReadPreferences();
+  bool WritePreferences();
+  void PrinterSetUp();
+  void DefaultPrinter();
+  bool CheckFileError(const platform::FolderItem& f);
+  void UpdateMenus() {}
+  QString GetDateTimeStr(const QString& kind);
+  void SetBgkPicture(const QImage*, QWidget*) {}
+  void AskParams();
+  void DoPrint();
+  void AskScan();
+  void DoSavePicture();
+  void GetNetworkInterface();
+  void DoHelp();
+  void ReadThisFile(const platform::FolderItem& f);
+  void Constructor() {}
+
+  // Properties, in declaration order. A new object has every number 0, every
+  // boolean false, every text empty and no object, except the construction values.
+  QString PreferencesFileName;
+  int32_t PrefVersion = 1;
+  double Longueur = 0.0;
+  double Scale = 0.0;
+  double DefaultLength = 0.0;
+  int32_t Unit = 0;
+  QString IPAdress;
+  QString MACAdress;
+  QString SubnetMask;
+  bool PrinterExist = false;
+  std::shared_ptr<QPrinter> PtrSp;   // the page setup used for printing
+  int32_t PageTop = 0;
+  int32_t PageLeft = 0;
+  int32_t PageHeight = 0;
+  int32_t PageWidth = 0;
+  int32_t PrintableHeightInPixels = 0;
+  int32_t PrintableWidthInPixels = 0;
+  int32_t Orientation = 0;
+  int32_t VirtualPaperHeightInit_InPixels = 0;
+  int32_t VirtualPaperWidthInit_InPixels = 0;
+  QString PrefFile;
+  bool SomeThingHasChanged = false;
+  double HPixelsPerMM = 0.0;
+  double VPixelsPerMM = 0.0;
+  int32_t HorizontalResolution = 0;
+  int32_t VerticalResolution = 0;
+  platform::FolderItem PrefsFolder;
+  double Omega = 0.0;
+  double Epsilon = 0.0;
+  double Pas = 0.0;
+  double Position = 0.0;
+  double Vitesse = 0.0;
+  double TMax = 0.0;
+  double XMax = 0.0;
+  int32_t NPas = 0;
+  double PositionMax = 0.0;
+  double VitesseMax = 0.0;
+  int32_t NSamples = 0;
+  double PositionMin = 0.0;
+  double VitesseMin = 0.0;
+  QString CurrentPictureFileName;
+  int32_t DotSize = 0;
+  int32_t DotSizeOnTwo = 0;
+  QColor DotColor = QColor(0, 0, 0);
+  double VMax = 0.0;
+  double VMin = 0.0;
+  bool ParamsChanged = false;
+  bool FirstLaunch = true;
+  bool PremierLancement = true;
+
+  // Version numbers of the program and its long version text.
+  static int MajorVersion();
+  static int MinorVersion();
+  static int BugVersion();
+  static int NonReleaseVersion();
+
+ private:
+  App();
+  ~App() override;
+  friend App* _NewAppInstance();
+  static App* instance_;
+};
+
+// Makes the single App: construction values, Constructor, the menu bar, registration.
+App* _NewAppInstance();

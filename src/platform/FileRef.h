@@ -1,0 +1,71 @@
+#pragma once
+// File references with a last error code, and text files read and written line by line.
+// Error codes (what App::CheckFileError tells apart): 0 none, 100 destination does not
+// exist, 101 file not found, 102 access denied, 103 out of memory, 104 file in use,
+// 105 invalid name, other values for anything else (a negative code, e.g. -36 for an
+// I/O error). Whole-file writes go through QSaveFile: nothing replaces the old file
+// until Close() succeeds, so a failed write leaves it as it was.
+#include <QString>
+#include <QStringList>
+#include <memory>
+
+class QSaveFile;
+class QFile;
+class QTextStream;
+
+namespace platform {
+
+inline constexpr int kFileOk = 0, kFileDestNotExist = 100, kFileNotFound = 101,
+                     kFileAccessDenied = 102, kFileOutOfMemory = 103, kFileInUse = 104,
+                     kFileInvalidName = 105, kFileIOError = -36;
+
+class FolderItem {
+ public:
+  FolderItem() = default;
+  explicit FolderItem(const QString& absolutePath);
+  bool IsNull() const { return path_.isEmpty(); }
+  bool Exists() const;
+  bool IsFolder() const;
+  QString AbsolutePath() const { return path_; }
+  QString DisplayName() const;           // the last component of the path
+  FolderItem Parent() const;
+  FolderItem Child(const QString& name) const;
+  bool CreateAsFolder();                 // sets LastErrorCode
+  bool Delete();                         // sets LastErrorCode
+  int LastErrorCode() const { return *lastError_; }
+  void SetLastErrorCode(int code) const { *lastError_ = code; }
+ private:
+  QString path_;
+  // Shared between copies, as references to one file object share its error code.
+  std::shared_ptr<int> lastError_ = std::make_shared<int>(0);
+};
+
+// A text file created anew (replacing the old one only when Close() succeeds).
+class TextOutputStream {
+ public:
+  // Null on failure, with the reference's LastErrorCode set.
+  static std::unique_ptr<TextOutputStream> Create(const FolderItem& f);
+  ~TextOutputStream();          // abandons the write unless Close() ran
+  bool WriteLine(const QString& line);   // false (and error code set) on failure
+  bool Close();                 // commits; false (and error code set) on failure
+ private:
+  TextOutputStream() = default;
+  FolderItem file_;
+  std::unique_ptr<QSaveFile> out_;
+  bool failed_ = false;
+};
+
+class TextInputStream {
+ public:
+  static std::unique_ptr<TextInputStream> Open(const FolderItem& f);  // null on failure
+  ~TextInputStream();
+  QString ReadLine();           // the next line without its end; "" at the end
+  bool EndOfFile() const;
+  void Close();
+ private:
+  TextInputStream() = default;
+  QStringList lines_;
+  int next_ = 0;
+};
+
+}  // namespace platform

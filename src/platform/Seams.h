@@ -1,0 +1,69 @@
+#pragma once
+// System services the program asks for, each replaceable by tests. A hook left empty
+// means the real service.
+#include <QColor>
+#include <QRect>
+#include <QString>
+#include <functional>
+#include <optional>
+
+class QDialog;
+class QWidget;
+class QPageSetupDialog;
+class QPrintDialog;
+
+namespace platform {
+
+struct NetworkInterfaceInfo {
+  QString ip, mac, mask;
+};
+
+struct Hooks {
+  std::function<QRect()> screenAvailableArea;
+  std::function<int()> screenDepth;
+  std::function<bool()> shiftKeyDown;
+  std::function<int(int)> randomInt;                 // a value in [0, n)
+  std::function<bool(const QString&)> openUrl;       // true when the system took it
+  std::function<bool(const QString&)> openDocument;  // local file with its default app
+  std::function<QString()> systemName;
+  std::function<QString()> systemVersion;
+  std::function<bool()> networkConnected;
+  std::function<std::optional<NetworkInterfaceInfo>()> firstInterface;
+  std::function<QString()> autoLangage;              // the localized kAutoLangage text
+  std::function<int(QDialog*)> showModal;            // drives a modal dialog in tests
+  std::function<std::optional<QColor>(const QString& prompt, QColor initial)> pickColor;
+  std::function<QString(const QString& title, const QString& prompt, const QString& proposed)> saveFile;
+  std::function<int(QPageSetupDialog*)> pageSetupDialog;  // QDialog::Accepted / Rejected
+  std::function<int(QPrintDialog*)> printDialog;
+};
+
+Hooks& hooks();
+void ResetHooks();
+
+QRect ScreenAvailableArea();
+int ScreenDepth();
+bool ShiftKeyDown();
+int RandomInt(int n);
+bool OpenUrl(const QString& url);
+bool OpenDocument(const QString& path);
+QString SystemName();
+QString SystemVersion();
+bool NetworkConnected();
+std::optional<NetworkInterfaceInfo> FirstInterface();   // first non-loopback, up, with IPv4
+QString AutoLangage();                                  // French system language -> "1", else "0"
+int ShowModal(QDialog* dialog);   // runs the dialog modally (or the hook); returns its result
+std::optional<QColor> PickColor(const QString& prompt, QColor initial);  // empty when cancelled
+QString SaveFile(const QString& title, const QString& prompt, const QString& proposed);  // "" when cancelled
+int RunPageSetupDialog(QPageSetupDialog* d);
+int RunPrintDialog(QPrintDialog* d);
+
+// Restores every hook when it goes out of scope.
+class ScopedHooks {
+ public:
+  ScopedHooks() : saved_(hooks()) {}
+  ~ScopedHooks() { hooks() = saved_; }
+ private:
+  Hooks saved_;
+};
+
+}  // namespace platform

@@ -1,0 +1,42 @@
+#include "platform/Yield.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
+
+namespace platform {
+namespace detail {
+uint32_t yieldCounter = 0;
+
+namespace {
+QElapsedTimer& Clock() {
+  static QElapsedTimer t;
+  if (!t.isValid()) t.start();
+  return t;
+}
+qint64 lastEvents = -1'000'000;
+}  // namespace
+
+void YieldSlow() {
+  yieldCounter = 0;
+  const qint64 now = Clock().elapsed();
+  if (now - lastEvents < 30) return;
+  lastEvents = now;
+  if (QCoreApplication::instance())
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+}  // namespace detail
+
+void YieldNow() {
+  detail::lastEvents = -1'000'000;
+  detail::YieldSlow();
+}
+
+namespace {
+int runDepth = 0;
+}
+bool RunInProgress() { return runDepth > 0; }
+RunGuard::RunGuard() { ++runDepth; }
+RunGuard::~RunGuard() { --runDepth; }
+
+}  // namespace platform

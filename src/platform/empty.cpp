@@ -1,0 +1,1 @@
+// Stand-in source for a subsystem folder that has no code yet.
