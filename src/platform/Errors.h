@@ -1,0 +1,17 @@
+#pragma once
+// The run-time errors the program's framework raised: a missing object and an array
+// index out of range. They travel as exceptions; the menu and event dispatch catch
+// what escapes a handler and show it as a message.
+#include <stdexcept>
+
+namespace platform {
+
+struct NilObjectException : std::runtime_error {
+  NilObjectException() : std::runtime_error("NilObjectException") {}
+};
+
+struct OutOfBoundsException : std::out_of_range {
+  OutOfBoundsException() : std::out_of_range("OutOfBoundsException") {}
+};
+
+}  // namespace platform
