@@ -1,11 +1,16 @@
+// The program: the application object, its menu bar and handlers, the main window
+// (hidden), then the application's open event once the event loop runs.
 #include <QApplication>
-#include <QMainWindow>
+#include <QTimer>
+
+#include "app/App.h"
+#include "app/Startup.h"
 
 int main(int argc, char** argv) {
   QApplication qapp(argc, argv);
-  QMainWindow w;
-  w.setWindowTitle(QStringLiteral("Tarvelo"));
-  w.resize(800, 600);
-  w.show();
+  QApplication::setApplicationName(QStringLiteral("Tarvelo"));
+  _Startup();
+  InstallQuitQuestion();
+  QTimer::singleShot(0, [] { RunGuarded("Tarvelo", [] { App::Get()->Event_Open(); }); });
   return qapp.exec();
 }

@@ -13,6 +13,7 @@
 class QPrinter;
 class QImage;
 class QWidget;
+namespace platform { class MenuBar; }
 
 class App : public QObject {
   Q_OBJECT
@@ -115,12 +116,19 @@ class App : public QObject {
   static int MinorVersion();
   static int BugVersion();
   static int NonReleaseVersion();
+  // The long version text ("1.0.0 (Build 1)") and the running executable.
+  static QString LongVersion();
+  static platform::FolderItem ExecutableFile();
+
+  // The application's menu bar, installed when the object is made.
+  platform::MenuBar* MenuBar() const { return menuBar_; }
 
  private:
   App();
   ~App() override;
   friend App* _NewAppInstance();
   static App* instance_;
+  platform::MenuBar* menuBar_ = nullptr;   // not owned: the single MainMenuBar
 };
 
 // Makes the single App: construction values, Constructor, the menu bar, registration.

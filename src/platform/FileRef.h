@@ -5,6 +5,12 @@
 // 105 invalid name, other values for anything else (a negative code, e.g. -36 for an
 // I/O error). Whole-file writes go through QSaveFile: nothing replaces the old file
 // until Close() succeeds, so a failed write leaves it as it was.
+// How failures map: missing folder for a new file or folder -> 100; missing file on
+// open or delete -> 101; permissions or a read-only file system -> 102; out of memory
+// -> 103; busy or non-empty folder -> 104; bad child name, a folder where a text file
+// is wanted, a name too long -> 105; anything else (disk full, write error) -> -36.
+// Text files are written in UTF-8 with "\n" line ends; reading accepts "\n", "\r\n"
+// and a lone "\r" (older files), and reads a file that is not UTF-8 as Latin-1.
 #include <QString>
 #include <QStringList>
 #include <memory>
@@ -28,9 +34,10 @@ class FolderItem {
   bool IsFolder() const;
   QString AbsolutePath() const { return path_; }
   QString DisplayName() const;           // the last component of the path
-  FolderItem Parent() const;
+  FolderItem Parent() const;             // null for the root
+  // Null, with this item's LastErrorCode 105, for "", ".", ".." or a name with "/".
   FolderItem Child(const QString& name) const;
-  bool CreateAsFolder();                 // sets LastErrorCode
+  bool CreateAsFolder();                 // sets LastErrorCode; true if already a folder
   bool Delete();                         // sets LastErrorCode
   int LastErrorCode() const { return *lastError_; }
   void SetLastErrorCode(int code) const { *lastError_ = code; }
@@ -59,7 +66,7 @@ class TextInputStream {
  public:
   static std::unique_ptr<TextInputStream> Open(const FolderItem& f);  // null on failure
   ~TextInputStream();
-  QString ReadLine();           // the next line without its end; "" at the end
+  QString ReadLine();           // the next line without its end; "" past the end
   bool EndOfFile() const;
   void Close();
  private:

@@ -2,7 +2,12 @@
 // A drawing surface over a QImage (or any paint device, e.g. a printer page) that
 // keeps its pen colour, font name, size, bold and italic between uses, like the
 // framework's graphics object. One painter stays open until Flush() or destruction.
-// No antialiasing; lines are 1-pixel cosmetic pens.
+// No antialiasing; lines are 1-pixel cosmetic pens. Rectangles and ovals of width w
+// and height h cover exactly the pixels x .. x+w-1 and y .. y+h-1 (outlines included);
+// a line covers both of its end points.
+// Text sizes are points as the program's layouts know them: on pictures and widgets
+// a point is a pixel; on printers and other devices the size follows their resolution
+// (TextSize * dpi / 72 pixels). The font name "System" is the application's font.
 #include <QColor>
 #include <QFont>
 #include <QString>
@@ -41,6 +46,7 @@ class Graphics {
   // Text rotated by `angle` radians (counter-clockwise positive, as on screen with y up),
   // anchored at (x, y) on its baseline.
   void DrawRotatedString(const QString& text, double x, double y, double angle);
+  void DrawPicture(const QImage& picture, int x, int y);   // whole, at its own size
   void DrawPicture(const QImage& picture, int x, int y, int width, int height);
   void DrawPicture(const QImage& picture, int x, int y, int width, int height,
                    int srcX, int srcY, int srcWidth, int srcHeight);
@@ -54,9 +60,14 @@ class Graphics {
   void Flush();         // ends the painter; the next drawing opens a new one
 
  private:
-  QPainter* Painter();
+  QPainter* Painter();          // null when the device cannot be painted on
+  void ApplyPen(const QColor& c);
+  void ApplyFont();
   QPaintDevice* device_;
   std::unique_ptr<QPainter> painter_;
+  QColor appliedPen_;
+  QFont appliedFont_;
+  bool fontApplied_ = false;
 };
 
 }  // namespace platform

@@ -4,7 +4,9 @@
 // The model owns the QMenus and QActions, so a window that is closed and made again
 // gets a fresh QMenuBar showing the same items with their current state.
 #include <QObject>
+#include <QPointer>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <functional>
 #include <map>
@@ -17,6 +19,8 @@ class QMenuBar;
 class QWidget;
 
 namespace platform {
+
+class MenuBar;
 
 class MenuItem : public QObject {
   Q_OBJECT
@@ -33,21 +37,27 @@ class MenuItem : public QObject {
   void SetChecked(bool c);
   QVariant Tag() const { return tag_; }
   void SetTag(const QVariant& t) { tag_ = t; }
-  QString Shortcut() const;                    // as written, e.g. "Ctrl+S"
-  void SetShortcut(const QString& keys);       // "Cmd+S" is taken as Ctrl+S
+  QString Shortcut() const;                    // in Qt's portable form, e.g. "Ctrl+S"
+  // "Cmd+S" is taken as Ctrl+S, "Cmd+Shift+S" as Ctrl+Shift+S, "Option"/"Opt" as Alt;
+  // an empty or unreadable text removes the shortcut.
+  void SetShortcut(const QString& keys);
 
-  // Children (submenus and the items of a menu).
+  // Children (submenus and the items of a menu). Append works on menus (and the bar)
+  // only; on an item or a separator it returns null. A separator's caption is "-".
   MenuItem* Append(Kind kind, const QString& name, const QString& caption = {},
                    const QString& shortcut = {});
   int Count() const { return int(children_.size()); }
-  MenuItem* Item(int i) const;
+  MenuItem* Item(int i) const;                 // null when i is out of range
   MenuItem* ParentItem() const { return parent_; }
   MenuItem* Find(const QString& name);         // this item or any descendant; null if none
+  MenuBar* Bar() const;                        // the bar at the root of this item's tree
 
   QAction* Action() const { return action_; }  // every kind has one (separators too)
   QMenu* Menu() const { return menu_; }  // Kind::Menu only
 
  signals:
+  // Emitted when the user chooses an item: by the item itself and by its bar, before
+  // the bar dispatches the item's name to its handler.
   void Chosen(const QString& name);
 
  protected:
@@ -56,9 +66,12 @@ class MenuItem : public QObject {
 
  private:
   friend class MenuBar;
+  void OnTriggered();
   Kind kind_;
   MenuItem* parent_;
   QVariant tag_;
+  QString caption_;
+  bool checked_ = false;           // the model's check mark; a choice does not toggle it
   QAction* action_ = nullptr;
   QMenu* menu_ = nullptr;          // owned; deleted with the item
   std::vector<MenuItem*> children_;
@@ -78,11 +91,18 @@ class MenuBar : public MenuItem {
   void RegisterHandler(const QString& name, std::function<bool()> handler);
   bool HasHandler(const QString& name) const;
   QStringList HandlerNames() const;            // in registration order
-  // Calls the handler registered under `name`; false when there is none.
+  // Calls the handler registered under `name` and returns its answer; false when
+  // there is none. A std::exception escaping the handler is shown in a message box
+  // (code 16, the exception's text) and the answer is false: a failing command never
+  // ends the program. The edit items without a handler (EditUndo, EditCut, EditCopy,
+  // EditPaste, EditEffacer, EditSelectAll) act on the focused text field.
   bool Dispatch(const QString& name);
 
  private:
+  friend class MenuItem;
+  void AddToWidgets(MenuItem* topLevel);
   std::vector<std::pair<QString, std::function<bool()>>> handlers_;
+  std::vector<QPointer<QMenuBar>> widgets_;
 };
 
 }  // namespace platform

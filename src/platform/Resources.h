@@ -5,7 +5,11 @@
 #include <QString>
 
 namespace platform {
-QString ResourcesFolder();                           // absolute path, no trailing slash
+// Absolute path, no trailing slash: the first of the two layouts that exists as a
+// folder (build tree first), or "" when neither does (there is no resources folder).
+QString ResourcesFolder();
 void SetResourcesFolderOverride(const QString& p);   // tests; empty to clear
+// The folder that holds the running executable (absolute, no trailing slash).
 QString ExecutableFolder();
+void SetExecutableFolderOverride(const QString& p);  // tests; empty to clear
 }  // namespace platform

@@ -8,6 +8,7 @@
 #include <optional>
 
 class QDialog;
+class QLocale;
 class QWidget;
 class QPageSetupDialog;
 class QPrintDialog;
@@ -40,21 +41,23 @@ struct Hooks {
 Hooks& hooks();
 void ResetHooks();
 
-QRect ScreenAvailableArea();
-int ScreenDepth();
+QRect ScreenAvailableArea();     // empty when there is no screen
+int ScreenDepth();               // 32 when there is no screen
 bool ShiftKeyDown();
-int RandomInt(int n);
-bool OpenUrl(const QString& url);
-bool OpenDocument(const QString& path);
+int RandomInt(int n);            // 0 when n <= 0
+bool OpenUrl(const QString& url);          // false for a text that is no valid URL
+bool OpenDocument(const QString& path);    // false when the file does not exist
 QString SystemName();
 QString SystemVersion();
 bool NetworkConnected();
 std::optional<NetworkInterfaceInfo> FirstInterface();   // first non-loopback, up, with IPv4
 QString AutoLangage();                                  // French system language -> "1", else "0"
+QString AutoLangageFor(const QLocale& locale);          // the same rule for any locale
 int ShowModal(QDialog* dialog);   // runs the dialog modally (or the hook); returns its result
+                                  // (QDialog::Rejected for a null dialog)
 std::optional<QColor> PickColor(const QString& prompt, QColor initial);  // empty when cancelled
 QString SaveFile(const QString& title, const QString& prompt, const QString& proposed);  // "" when cancelled
-int RunPageSetupDialog(QPageSetupDialog* d);
+int RunPageSetupDialog(QPageSetupDialog* d);   // QDialog::Accepted / Rejected
 int RunPrintDialog(QPrintDialog* d);
 
 // Restores every hook when it goes out of scope.

@@ -7,12 +7,16 @@
 namespace platform {
 class Sound {
  public:
-  static std::shared_ptr<Sound> Open(const QString& path);  // null when the file is missing
-  void Play();
+  // Null when the file is missing or is no sound file we can play (WAV or Ogg).
+  static std::shared_ptr<Sound> Open(const QString& path);
+  void Play();                  // starts the sound and returns at once
   QString Path() const { return path_; }
-  int PlayCount() const { return plays_; }
+  int PlayCount() const { return plays_; }    // calls of Play()
+  // Whether the last Play() reached a sound device (false with no sound output).
+  bool LastPlayStarted() const { return lastStarted_; }
  private:
   QString path_;
   int plays_ = 0;
+  bool lastStarted_ = false;
 };
 }  // namespace platform

@@ -1,5 +1,6 @@
 #include "platform/Yield.h"
 
+#include <QAbstractEventDispatcher>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -37,6 +38,11 @@ int runDepth = 0;
 }
 bool RunInProgress() { return runDepth > 0; }
 RunGuard::RunGuard() { ++runDepth; }
-RunGuard::~RunGuard() { --runDepth; }
+RunGuard::~RunGuard() {
+  // User input held back by the yields of the run is still queued; wake the event
+  // loop so that it is handled now rather than at the next unrelated event.
+  if (--runDepth == 0 && QCoreApplication::instance())
+    if (QAbstractEventDispatcher* d = QAbstractEventDispatcher::instance()) d->wakeUp();
+}
 
 }  // namespace platform

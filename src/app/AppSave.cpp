@@ -1,0 +1,69 @@
+// Saving the main window's picture as a JPEG file, with the information line of the
+// last run stamped on it.
+#include <QFileInfo>
+#include <QImage>
+#include <QImageWriter>
+#include <QLabel>
+#include <QSaveFile>
+
+#include "app/App.h"
+#include "app/AppSvcPage.h"
+#include "phasespace/MW.h"
+#include "platform/Graphics.h"
+#include "platform/MsgBox.h"
+#include "platform/Seams.h"
+#include "texts/SabirBasic.h"
+#include "texts/SabirTarvelo.h"
+
+namespace {
+
+// Writes the picture whole or not at all: a failed write leaves any former file as it was.
+bool WriteJpeg(const QImage& picture, const QString& path) {
+  QSaveFile file(path);
+  if (!file.open(QIODevice::WriteOnly)) return false;
+  QImageWriter writer(&file, "jpg");
+  if (!writer.write(picture)) {
+    file.cancelWriting();
+    return false;
+  }
+  return file.commit();
+}
+
+}  // namespace
+
+void App::DoSavePicture() {
+  MW* mw = MW::Get();
+  const std::shared_ptr<QImage> picture = mw->MyPict;
+  if (!picture || picture->isNull()) {
+    platform::MsgBox(SabirBasic::StrNotEnoughMemory, platform::kMsgStop, SabirBasic::WriteFileError);
+    return;
+  }
+
+  // The stamp stays in the picture, whether the user saves or cancels. It is drawn with
+  // whatever text attributes the window's own drawing left on the surface.
+  const AppSvc::StampPoint at = AppSvc::StampPosition(picture->width(), picture->height());
+  const QString line = mw->STError ? mw->STError->text() : QString();
+  if (mw->CurGraphics && mw->CurGraphics->Device() == picture.get()) {
+    mw->CurGraphics->DrawString(line, at.x, at.y);
+    mw->CurGraphics->Flush();
+  } else {
+    platform::Graphics g(picture.get());
+    g.DrawString(line, at.x, at.y);
+  }
+  mw->Cnvs->update();
+
+  const QString path =
+      platform::SaveFile(SabirTarvelo::mSaveTitle, SabirTarvelo::mSavePrompt, CurrentPictureFileName);
+  if (path.isEmpty()) return;
+  if (!WriteJpeg(*picture, path)) {
+    platform::MsgBox(QFileInfo(path).fileName() + ". " + SabirBasic::WriteFileError,
+                     platform::kMsgCaution, SabirBasic::Warning + " !");
+    return;
+  }
+  CurrentPictureFileName = QFileInfo(path).fileName();
+}
+
+bool App::_MenuSavePict_Action() {
+  DoSavePicture();
+  return true;
+}

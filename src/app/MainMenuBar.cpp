@@ -1,0 +1,172 @@
+#include "app/MainMenuBar.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QPointer>
+
+#include "app/App.h"
+#include "app/Startup.h"
+
+namespace {
+
+using K = MainMenuBar::ItemKind;
+
+// The bar in build order. Each item's parent is looked up by name in the bar when the
+// item is appended, so the order of this table is the order of the menus.
+const std::vector<MainMenuBar::Row> kRows = {
+    {"FichierMenu", "", K::Menu, "&Fichier", "", true},
+    {"MenuOpenRecent", "FichierMenu", K::Menu, "Open recents", "", true},
+    {"SubMenu0", "MenuOpenRecent", K::Ordinary, "M0", "", true},
+    {"SubMenu1", "MenuOpenRecent", K::Ordinary, "M1", "", true},
+    {"SubMenu2", "MenuOpenRecent", K::Ordinary, "M2", "", true},
+    {"SubMenu3", "MenuOpenRecent", K::Ordinary, "M3", "", true},
+    {"SubMenu4", "MenuOpenRecent", K::Ordinary, "M4", "", true},
+    {"SubMenu5", "MenuOpenRecent", K::Ordinary, "M5", "", true},
+    {"SubMenu6", "MenuOpenRecent", K::Ordinary, "M6", "", true},
+    {"SubMenu7", "MenuOpenRecent", K::Ordinary, "M7", "", true},
+    {"SubMenu8", "MenuOpenRecent", K::Ordinary, "M8", "", true},
+    {"SubMenu9", "MenuOpenRecent", K::Ordinary, "M9", "", true},
+    {"SubMenu10", "MenuOpenRecent", K::Ordinary, "M10", "", true},
+    {"SubMenu11", "MenuOpenRecent", K::Ordinary, "M11", "", true},
+    {"SubMenu12", "MenuOpenRecent", K::Ordinary, "M12", "", true},
+    {"SubMenu13", "MenuOpenRecent", K::Ordinary, "M13", "", true},
+    {"SubMenu14", "MenuOpenRecent", K::Ordinary, "M14", "", true},
+    {"UntitledSeparator", "MenuOpenRecent", K::Separator, "-", "", true},
+    {"MenuSuppress", "MenuOpenRecent", K::Ordinary, "Delete recents", "", true},
+    {"MenuSavePict", "FichierMenu", K::Ordinary, "Save Picture", "Cmd+S", true},
+    {"FilePrtOptions", "FichierMenu", K::Ordinary, "Mise en page...", "", true},
+    {"MenuPrint", "FichierMenu", K::Ordinary, "Print", "Cmd+P", true},
+    {"FileQuit", "FichierMenu", K::Quit, "Quitter", "Cmd+Q", false},
+
+    {"EditMenu", "", K::Menu, "Édition", "", true},
+    {"EditUndo", "EditMenu", K::Ordinary, "Annuler", "Cmd+Z", false},
+    {"UntitledMenu1", "EditMenu", K::Separator, "-", "", false},
+    {"EditCut", "EditMenu", K::Ordinary, "Couper", "Cmd+X", false},
+    {"EditCopy", "EditMenu", K::Ordinary, "&Copier", "Cmd+C", false},
+    {"EditPaste", "EditMenu", K::Ordinary, "Coller", "Cmd+V", false},
+    {"EditEffacer", "EditMenu", K::Ordinary, "Effacer", "", false},
+    {"UntitledMenu0", "EditMenu", K::Separator, "-", "", false},
+    {"EditSelectAll", "EditMenu", K::Ordinary, "Tout Sélectionner", "Cmd+A", false},
+    {"MenuRedraw", "EditMenu", K::Ordinary, "Draw again", "Cmd+G", true},
+    {"MenuBackOriginal", "EditMenu", K::Ordinary, "Untitled", "Cmd+W", true},
+
+    {"AideMenu", "", K::Menu, "Aide", "", true},
+    {"AideHelp", "AideMenu", K::Ordinary, "Aide de Mervalunt...", "", true},
+    {"AidePreferences", "AideMenu", K::Preferences, "Préférences...", "", true},
+    {"AideApropos", "AideMenu", K::AppMenu, "À propos...", "", true},
+    {"MenuCheckUpdate", "AideMenu", K::AppMenu, "Check Update", "", true},
+};
+
+QPointer<MainMenuBar>& instance() {
+  static QPointer<MainMenuBar> bar;
+  return bar;
+}
+
+}  // namespace
+
+const std::vector<MainMenuBar::Row>& MainMenuBar::Table() { return kRows; }
+
+MainMenuBar::ItemKind MainMenuBar::KindOf(const QString& name) {
+  for (const Row& r : kRows)
+    if (name == QLatin1String(r.name)) return r.kind;
+  return ItemKind::Ordinary;
+}
+
+MainMenuBar::MainMenuBar() : platform::MenuBar(QStringLiteral("MainMenuBar")) {}
+MainMenuBar::~MainMenuBar() = default;
+
+MainMenuBar* MainMenuBar::Get() {
+  if (!instance()) {
+    auto* bar = new MainMenuBar();
+    bar->Constructor();
+    instance() = bar;
+  }
+  return instance();
+}
+
+void MainMenuBar::ResetForTests() {
+  delete instance().data();
+  instance() = nullptr;
+}
+
+void MainMenuBar::Constructor() {
+  Untitled0();
+  Untitled1();
+  Untitled2();
+}
+
+void MainMenuBar::Untitled0() {
+  BuildRows("FichierMenu");
+  WireQuitItem();
+}
+
+// The Edit items have no handler of the program: the menu model gives them the
+// standard commands on the focused text field.
+void MainMenuBar::Untitled1() { BuildRows("EditMenu"); }
+
+void MainMenuBar::Untitled2() { BuildRows("AideMenu"); }
+
+// Appends the rows of one menu (the menu itself and everything below it).
+void MainMenuBar::BuildRows(const char* menuName) {
+  bool inMenu = false;
+  for (const Row& r : kRows) {
+    if (r.parent[0] == '\0') inMenu = qstrcmp(r.name, menuName) == 0;
+    if (!inMenu) continue;
+    platform::MenuItem* parent = r.parent[0] == '\0' ? this : Find(QString::fromUtf8(r.parent));
+    if (!parent) continue;   // cannot happen: every parent precedes its children
+    platform::MenuItem::Kind kind = r.kind == ItemKind::Menu        ? Kind::Menu
+                                    : r.kind == ItemKind::Separator ? Kind::Separator
+                                                                    : Kind::Item;
+    platform::MenuItem* item = parent->Append(kind, QString::fromUtf8(r.name), QString::fromUtf8(r.caption),
+                                              QString::fromUtf8(r.shortcut));
+    if (QAction* a = item->Action()) {
+      // Everything stays where it is declared; only the quit command is the system's.
+      a->setMenuRole(r.kind == ItemKind::Quit ? QAction::QuitRole : QAction::NoRole);
+      a->setProperty("menuItemKind", int(r.kind));
+    }
+  }
+}
+
+void MainMenuBar::WireQuitItem() {
+  platform::MenuItem* item = Find(QStringLiteral("FileQuit"));
+  if (!item || !item->Action()) return;
+  connect(item->Action(), &QAction::triggered, this, [] { RequestQuit(); });
+}
+
+bool RequestQuit() {
+  if (App::Get()->Event_CancelClose()) return false;
+  QuitConfirmed() = true;
+  QApplication::quit();
+  return true;
+}
+
+void _ApplicationAddMenuHandlers() {
+  // Each delegate is bound to the application object that exists now; it answers
+  // "not handled" should that object be gone.
+  QPointer<App> app = App::Get();
+  platform::MenuBar* bar = app->MenuBar();
+  struct Reg {
+    const char* name;
+    bool (App::*handler)();
+  };
+  static const Reg kRegs[] = {
+      {"AidePreferences", &App::_AidePreferences_Action},
+      {"AideApropos", &App::_AideApropos_Action},
+      {"FilePrtOptions", &App::_FilePrtOptions_Action},
+      {"AideHelp", &App::_AideHelp_Action},
+      {"MenuShowHideTools", &App::_MenuShowHideTools_Action},
+      {"MenuParams", &App::_MenuParams_Action},
+      {"MenuPrint", &App::_MenuPrint_Action},
+      {"MenuSavePict", &App::_MenuSavePict_Action},
+      {"MenuRedraw", &App::_MenuRedraw_Action},
+      {"MenuBackOriginal", &App::_MenuBackOriginal_Action},
+      {"MenuCheckUpdate", &App::_MenuCheckUpdate_Action},
+      {"MenuSuppress", &App::_MenuSuppress_Action},
+  };
+  for (const Reg& r : kRegs) {
+    auto handler = r.handler;
+    bar->RegisterHandler(QString::fromLatin1(r.name), [app, handler]() -> bool {
+      return app ? ((*app).*handler)() : false;
+    });
+  }
+}

@@ -1,0 +1,19 @@
+#pragma once
+// The program's start: the application object, its menu handlers and the main window,
+// made in this order before the application's open event.
+
+// Makes App with its menu bar, registers the menu handlers and makes the main window
+// hidden. Returns 0.
+int _Startup();
+// Makes the main window (hidden).
+void _MakeDefaultView();
+// Runs one event of the application, reporting an error that escapes it in a message
+// box instead of letting it end the program.
+void RunGuarded(const char* what, void (*event)());
+
+// Closing the main window asks the quit question first (App::Event_CancelClose); a
+// cancelled question keeps the window. Installed once by the program's entry.
+void InstallQuitQuestion();
+// Set once the quit question has been answered for the quit command, so that the
+// windows closing on the way out do not ask again.
+bool& QuitConfirmed();

@@ -1,0 +1,126 @@
+#include "geometry/Math.h"
+
+#include <bit>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+
+#include "platform/Errors.h"
+#include "platform/Yield.h"
+
+namespace Math {
+
+// Two elements from the start, so that a step can be taken before the application's
+// start-up has sized them (which it still does).
+std::vector<double> xn(2, 0.0);
+std::vector<double> xm(2, 0.0);
+std::vector<double> x(2, 0.0);
+std::vector<double> xx(2, 0.0);
+double tn = 0.0;
+double tm = 0.0;
+double h = 0.0;
+double hs2 = 0.0;
+double hs6 = 0.0;
+
+namespace {
+const double kDefaultOmega = 1.01;
+const double kDefaultEpsilon = 0.1;
+const double* omegaRef = &kDefaultOmega;
+const double* epsilonRef = &kDefaultEpsilon;
+
+template <class T>
+inline T& At(std::span<T> a, size_t i) {
+  if (i >= a.size()) throw platform::OutOfBoundsException();
+  return a[i];
+}
+
+// sin(Omega * t) of the last evaluation, keyed by the bits of its argument. Stages 2
+// and 3 share their time, and a step's last stage has the time of the next step's
+// first, so half the forcing sines repeat an argument bit for bit: the stored value is
+// exactly what the sine would give again. Omega is still read at every evaluation.
+// Everything runs on the user-interface thread.
+uint64_t lastForcingArg = std::bit_cast<uint64_t>(std::numeric_limits<double>::quiet_NaN());
+double lastForcingSin = std::numeric_limits<double>::quiet_NaN();
+
+inline double ForcingSine(double arg) {
+  const uint64_t bits = std::bit_cast<uint64_t>(arg);
+  if (bits != lastForcingArg) {
+    lastForcingSin = std::sin(arg);
+    lastForcingArg = bits;
+  }
+  return lastForcingSin;
+}
+
+// The right-hand side on a state held in locals.
+inline void Derivative(double t, const double (&s)[2], double (&d)[2]) {
+  d[0] = s[1];
+  d[1] = (-std::sin(s[0])) + *epsilonRef * ForcingSine(*omegaRef * t);
+}
+
+// Stores one component of a stage state into the work vector.
+inline void Work(size_t i, double v) {
+  if (i >= x.size()) throw platform::OutOfBoundsException();
+  x[i] = v;
+}
+}  // namespace
+
+void BindParameters(const double* omega, const double* epsilon) {
+  omegaRef = omega ? omega : &kDefaultOmega;
+  epsilonRef = epsilon ? epsilon : &kDefaultEpsilon;
+}
+
+void SecondMembre(double t, std::span<const double> X, std::span<double> Y) {
+  At(Y, 1);  // both elements of Y exist before anything is written
+  At(Y, 0) = At(X, 1);
+  At(Y, 1) = (-std::sin(At(X, 0))) + *epsilonRef * ForcingSine(*omegaRef * t);
+}
+
+// Each stage state is written into the work vector Math::x component by component and
+// evaluated from the same values kept in registers; the stage vectors are locals, each
+// filled completely before it is read.
+void RungeKutta(double t, std::span<const double> X, std::span<double> Xout, double h,
+                double& tout) {
+  double w[2], k1[2], k2[2], k3[2], k4[2];
+
+#pragma GCC unroll 2
+  for (size_t i = 0; i <= 1; ++i) {
+    w[i] = At(X, i);
+    Work(i, w[i]);
+    platform::Yield();
+  }
+  Derivative(t, w, k1);
+
+#pragma GCC unroll 2
+  for (size_t i = 0; i <= 1; ++i) {
+    w[i] = At(X, i) + hs2 * k1[i];
+    Work(i, w[i]);
+    platform::Yield();
+  }
+  const double s = t + hs2;
+  Derivative(s, w, k2);
+
+#pragma GCC unroll 2
+  for (size_t i = 0; i <= 1; ++i) {
+    w[i] = At(X, i) + hs2 * k2[i];
+    Work(i, w[i]);
+    platform::Yield();
+  }
+  Derivative(s, w, k3);
+
+#pragma GCC unroll 2
+  for (size_t i = 0; i <= 1; ++i) {
+    w[i] = At(X, i) + h * k3[i];
+    Work(i, w[i]);
+    platform::Yield();
+  }
+  Derivative(t + h, w, k4);
+
+#pragma GCC unroll 2
+  for (size_t i = 0; i <= 1; ++i) {
+    At(Xout, i) = At(X, i) + hs6 * ((k1[i] + 2.0 * (k2[i] + k3[i])) + k4[i]);
+    platform::Yield();
+  }
+  tout = t + h;
+}
+
+}  // namespace Math

@@ -1,0 +1,315 @@
+#include "numfields/PrefsDlg.h"
+
+#include <QCloseEvent>
+#include <QFont>
+
+#include "app/BundleResources.h"
+#include "platform/Numbers.h"
+#include "texts/AutoLangModule.h"
+#include "texts/SabirBasic.h"
+
+QPointer<PrefsDlg> PrefsDlg::instance_;
+
+namespace {
+
+constexpr double kMMPerInch = 25.4;
+
+template <typename W>
+W* Sized(W* w, int pixels) {
+  QFont f = w->font();
+  f.setPixelSize(pixels);
+  w->setFont(f);
+  return w;
+}
+
+int32_t CentredIn(int32_t space, int32_t width) {
+  return platform::ToInt32(static_cast<double>(space - width) / 2.0);
+}
+
+}  // namespace
+
+PrefsDlg* PrefsDlg::Get() {
+  if (!instance_) {
+    // Kept before the opening runs: the opening fills the language pop-up, whose
+    // helpers reach the dialog through this accessor.
+    instance_ = new PrefsDlg();
+    instance_->Event_Open();
+  }
+  return instance_;
+}
+
+PrefsDlg::PrefsDlg() {
+  setObjectName(QStringLiteral("PrefsDlg"));
+  setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+  setWindowTitle(QString::fromUtf8("Préférences"));
+  resize(539, 282);
+  constexpr int kTextSize = 11;
+
+  GBScaling = Sized(new QGroupBox(QString::fromUtf8("Étalonnage de l'écran"), this), kTextSize);
+  GBScaling->setObjectName(QStringLiteral("GBScaling"));
+  GBScaling->setGeometry(14, 149, 512, 81);
+
+  // The two unit buttons set each other; they are not grouped automatically.
+  RBInch = Sized(new QRadioButton(QStringLiteral("Pouces"), this), kTextSize);
+  RBInch->setObjectName(QStringLiteral("RBInch"));
+  RBInch->setGeometry(158, 204, 100, 20);
+  RBInch->setAutoExclusive(false);
+  RBInch->setChecked(true);
+
+  RBmm = Sized(new QRadioButton(QStringLiteral("mm"), this), kTextSize);
+  RBmm->setObjectName(QStringLiteral("RBmm"));
+  RBmm->setGeometry(304, 204, 60, 20);
+  RBmm->setAutoExclusive(false);
+
+  Line1 = new QFrame(this);
+  Line1->setObjectName(QStringLiteral("Line1"));
+  Line1->setGeometry(20, 200, 500, 1);
+  Line1->setFrameShape(QFrame::NoFrame);
+  Line1->setAutoFillBackground(true);
+  {
+    QPalette pal = Line1->palette();
+    for (auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
+      pal.setColor(group, QPalette::Window, QColor(0xFF, 0x00, 0x00));
+    Line1->setPalette(pal);
+  }
+  Line1->setEnabled(false);
+
+  PBOk = Sized(new QPushButton(QStringLiteral("Ok"), this), kTextSize);
+  PBOk->setObjectName(QStringLiteral("PBOk"));
+  PBOk->setGeometry(132, 242, 80, 20);
+  PBOk->setDefault(true);
+
+  PBCancel = Sized(new QPushButton(QStringLiteral("Cancel"), this), kTextSize);
+  PBCancel->setObjectName(QStringLiteral("PBCancel"));
+  PBCancel->setGeometry(308, 242, 80, 20);
+  PBCancel->setAutoDefault(false);
+
+  PPLangage = Sized(new QComboBox(this), kTextSize);
+  PPLangage->setObjectName(QStringLiteral("PPLangage"));
+  PPLangage->setGeometry(245, 68, 80, 20);
+
+  STLangage = Sized(new QLabel(QStringLiteral("Choix du langage"), this), kTextSize);
+  STLangage->setObjectName(QStringLiteral("STLangage"));
+  STLangage->setGeometry(235, 44, 100, 20);
+  STLangage->setAlignment(Qt::AlignCenter);
+  STLangage->setAutoFillBackground(true);
+
+  STOrientation = Sized(new QLabel(QStringLiteral("Orientation du papier"), this), kTextSize);
+  STOrientation->setObjectName(QStringLiteral("STOrientation"));
+  STOrientation->setGeometry(35, 44, 132, 20);
+  STOrientation->setAlignment(Qt::AlignCenter);
+  STOrientation->setAutoFillBackground(true);
+
+  CBPortrait = Sized(new QCheckBox(QStringLiteral("Portrait"), this), kTextSize);
+  CBPortrait->setObjectName(QStringLiteral("CBPortrait"));
+  CBPortrait->setGeometry(51, 68, 100, 20);
+
+  CBLandscape = Sized(new QCheckBox(QStringLiteral("Paysage"), this), kTextSize);
+  CBLandscape->setObjectName(QStringLiteral("CBLandscape"));
+  CBLandscape->setGeometry(51, 93, 100, 20);
+
+  ImageWell1 = new ImageWell(this);
+  ImageWell1->setObjectName(QStringLiteral("ImageWell1"));
+  ImageWell1->setGeometry(376, 14, 128, 128);
+  ImageWell1->SetImage(Icon128().get());
+
+  NEditA = new ContainerNumEdit(this);
+  NEditA->setObjectName(QStringLiteral("NEditA"));
+  NEditA->setGeometry(105, 88, 252, 55);
+  NEditA->TextFieldWidth = 90;
+
+  CBUpdAtStart = new QCheckBox(QStringLiteral("Sans_titre"), this);
+  CBUpdAtStart->setObjectName(QStringLiteral("CBUpdAtStart"));
+  CBUpdAtStart->setGeometry(58, 14, 306, 20);
+
+  // Only the user's actions reach the handlers: clicked and activated are not raised
+  // when the program sets a state or refills the pop-up.
+  connect(RBInch, &QRadioButton::clicked, this, &PrefsDlg::RBInch_Action);
+  connect(RBmm, &QRadioButton::clicked, this, &PrefsDlg::RBmm_Action);
+  connect(PBOk, &QPushButton::clicked, this, &PrefsDlg::PBOk_Action);
+  connect(PBCancel, &QPushButton::clicked, this, &PrefsDlg::PBCancel_Action);
+  connect(PPLangage, &QComboBox::activated, this, &PrefsDlg::PPLangage_Change);
+  connect(CBPortrait, &QCheckBox::clicked, this, &PrefsDlg::CBPortrait_Action);
+  connect(CBLandscape, &QCheckBox::clicked, this, &PrefsDlg::CBLandscape_Action);
+
+  const QList<QWidget*> chain = {RBInch,     RBmm,        PBOk,       PBCancel,
+                                 PPLangage,  CBPortrait,  CBLandscape, NEditA->EF,
+                                 NEditA->UpDownArrows1,   CBUpdAtStart};
+  for (qsizetype i = 1; i < chain.size(); ++i) setTabOrder(chain[i - 1], chain[i]);
+}
+
+void PrefsDlg::RBInch_Action() {
+  RBmm->setChecked(!RBInch->isChecked());
+  SelectUnit();
+}
+
+void PrefsDlg::RBmm_Action() {
+  RBInch->setChecked(!RBmm->isChecked());
+  SelectUnit();
+}
+
+void PrefsDlg::SelectUnit() {
+  // The field holds the length in the unit it shows, with bounds and a step for that
+  // unit, so that OK converts only what the user entered.
+  EditNum* ef = NEditA->EF;
+  if (RBmm->isChecked()) {
+    ef->HasMinimum = true;
+    ef->MinValue = 50.0;
+    ef->HasMaximum = true;
+    ef->MaxValue = 200.0;
+    ef->Pas = 0.5;
+    ef->formatStr = QStringLiteral("###.0");
+    ef->Value = Longueur;
+    ef->SetText(platform::Format(Longueur, ef->formatStr));
+    NEditA->CTUnit->setText(SabirBasic::InMMUnits);
+    Unit = 0;
+  } else {
+    ef->HasMinimum = true;
+    ef->MinValue = 50.0 / kMMPerInch;
+    ef->HasMaximum = true;
+    ef->MaxValue = 200.0 / kMMPerInch;
+    ef->Pas = 0.01;
+    ef->formatStr = QStringLiteral("###.00");
+    ef->Value = Longueur / kMMPerInch;
+    ef->SetText(platform::Format(Longueur / kMMPerInch, ef->formatStr));
+    NEditA->CTUnit->setText(SabirBasic::InInchesUnits);
+    Unit = 1;
+  }
+  ef->LastOkStr = ef->Text();
+  shownLength_ = ef->Value;
+}
+
+void PrefsDlg::PBOk_Action() {
+  Ok = true;
+  // The length is taken back only when the user changed it: an unedited field gives
+  // Longueur back exactly as it came in, whatever the unit.
+  const double v = NEditA->EF->Value;
+  if (v != shownLength_) {
+    if (Unit == 0) Longueur = v;
+    else if (Unit == 1) Longueur = v * kMMPerInch;
+  }
+  done(QDialog::Accepted);
+}
+
+void PrefsDlg::PBCancel_Action() {
+  Ok = false;
+  done(QDialog::Rejected);
+}
+
+void PrefsDlg::reject() { PBCancel_Action(); }
+
+void PrefsDlg::closeEvent(QCloseEvent* e) {
+  e->ignore();
+  PBCancel_Action();
+}
+
+void PrefsDlg::PPLangage_Change(int row) {
+  if (row == 0) {
+    AutoLangModule::Automatic = true;
+    SabirBasic::Langage = platform::ToInt32(platform::Val(AutoLangModule::kAutoLangage()));
+  } else if (row == 1 || row == 2) {
+    AutoLangModule::Automatic = false;
+    SabirBasic::Langage = row - 1;
+  } else {
+    return;
+  }
+  FixeLangage();
+}
+
+void PrefsDlg::FixeLangage() {
+  SabirBasic::SetLangage();
+  setWindowTitle(SabirBasic::PrefsDlgTitle);
+  GBScaling->setTitle(SabirBasic::GBScalingCaption);
+  NEditA->CTTitle->setText(SabirBasic::STAskLenghtText);
+  STLangage->setText(SabirBasic::STLangageText);
+  RBmm->setText(SabirBasic::MMUnits);
+  RBInch->setText(SabirBasic::InchesUnits);
+  AutoLangModule::SetPrefsLangage(PPLangage);
+  STOrientation->setText(SabirBasic::STOrientationText);
+  CBPortrait->setText(SabirBasic::CBOrientationPortrait);
+  CBLandscape->setText(SabirBasic::CBOrientationLandscape);
+}
+
+void PrefsDlg::CBPortrait_Action() {
+  Orientation = CBPortrait->isChecked() ? 1 : 2;
+  CBLandscape->setChecked(!CBPortrait->isChecked());
+}
+
+void PrefsDlg::CBLandscape_Action() {
+  Orientation = CBLandscape->isChecked() ? 2 : 1;
+  CBPortrait->setChecked(!CBLandscape->isChecked());
+}
+
+void PrefsDlg::Event_Open() { Init(); }
+void PrefsDlg::Event_Activate() { Init(); }
+void PrefsDlg::CallValueChange(int32_t) {}
+
+void PrefsDlg::Init() {
+  EditNum* ef = NEditA->EF;
+  const bool inches = (Unit == 1);
+  // 1. The length field, in the unit that it shows.
+  ef->Value = inches ? Longueur / kMMPerInch : Longueur;
+  ef->Pas = inches ? 0.01 : 0.5;
+  ef->HasMinimum = true;
+  ef->MinValue = inches ? 50.0 / kMMPerInch : 50.0;
+  ef->HasMaximum = true;
+  ef->MaxValue = inches ? 200.0 / kMMPerInch : 200.0;
+  ef->OnlyInteger = false;
+  ef->SilentMode = true;
+  ef->formatStr = inches ? QStringLiteral("###.00") : QStringLiteral("###.0");
+  ef->EditID = 1;
+  // 2, 3. Its labels and layout.
+  NEditA->CTTitle->setText(SabirBasic::STAskLenghtText);
+  NEditA->CTUnit->setText(QString::fromUtf8("(en pouces)"));
+  NEditA->TextAlignment = 2;
+  NEditA->Layout = 1;
+  NEditA->TextFieldWidth = 90;
+  NEditA->PaintRect = false;
+  // 4, 5.
+  ef->InitField();
+  shownLength_ = ef->Value;
+  NEditA->Resize();
+  NEditA->move(CentredIn(width(), NEditA->width()), 168);
+  // 6, 7. Orientation.
+  CBPortrait->setText(SabirBasic::CBOrientationPortrait);
+  CBLandscape->setText(SabirBasic::CBOrientationLandscape);
+  if (Orientation == 1) CBPortrait->setChecked(true);
+  else CBLandscape->setChecked(true);
+  // 8, 9. Language and captions.
+  AutoLangModule::SetPrefsLangage(PPLangage);
+  setWindowTitle(SabirBasic::PrefsDlgTitle);
+  GBScaling->setTitle(SabirBasic::GBScalingCaption);
+  NEditA->CTTitle->setText(SabirBasic::STAskLenghtText);
+  STLangage->setText(SabirBasic::STLangageText);
+  // 10. Unit.
+  if (Unit == 0) {
+    NEditA->CTUnit->setText(SabirBasic::InMMUnits);
+    RBmm->setText(SabirBasic::MMUnits);
+    RBmm->setChecked(true);
+    RBInch->setChecked(false);
+  } else if (Unit == 1) {
+    NEditA->CTUnit->setText(SabirBasic::InInchesUnits);
+    RBInch->setText(SabirBasic::InchesUnits);
+    RBmm->setChecked(false);
+    RBInch->setChecked(true);
+  }
+  // 11 .. 14. What this program shows, centred left of the icon.
+  STOrientation->hide();
+  CBPortrait->hide();
+  CBLandscape->hide();
+  PPLangage->resize(120, PPLangage->height());
+  for (QWidget* w : {static_cast<QWidget*>(STLangage), static_cast<QWidget*>(PPLangage),
+                     static_cast<QWidget*>(CBUpdAtStart)})
+    w->move(CentredIn(ImageWell1->x(), w->width()), w->y());
+  CBUpdAtStart->move(CBUpdAtStart->x(), 14);
+  CBUpdAtStart->show();
+  // 15. Standard heights; before the language is first applied they are still 0, and a
+  // button is never made 0 pixels high.
+  if (SabirBasic::PBStandardHeight > 0) {
+    PBOk->resize(PBOk->width(), SabirBasic::PBStandardHeight);
+    PBCancel->resize(PBCancel->width(), SabirBasic::PBStandardHeight);
+  }
+  if (SabirBasic::ProgBarStandardHeight > 0)
+    PPLangage->resize(PPLangage->width(), SabirBasic::ProgBarStandardHeight);
+  CBUpdAtStart->show();
+}

@@ -1,0 +1,267 @@
+#pragma once
+// The main window: the phase plane drawn into an off-screen picture (MyPict) and shown
+// on the canvas Cnvs, the Parameters / Scan / Scan-parameters buttons, the information
+// line STError above the canvas and the status line STMousePos below it.
+//
+// Drawing: every drawing operation of the window draws through CurGraphics, which
+// always designates the surface of MyPict. The canvas paints the picture, then its
+// overlay (the selection outline) inside its own paint event; "copying the picture to
+// the canvas" is an update() of the canvas. To replace the picture from outside, call
+// NewPicture(width, height) (it ends the painter on the old picture before releasing
+// it and gives the new surface the labels' font "Arial" 18 bold italic).
+#include <QColor>
+#include <QImage>
+#include <QMainWindow>
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include <functional>
+
+#include "phasespace/MWDraw.h"
+#include "platform/Graphics.h"
+
+class QAction;
+class QLabel;
+class QMenu;
+class QPushButton;
+class QTimer;
+class TPt;
+class TPtDbl;
+class TRect;
+class TRectDbl;
+class TEchelle;
+namespace platform {
+class MenuItem;
+}
+
+class MW;
+
+// The phase-plane canvas. Its events are handed to the handlers of MW; it paints the
+// off-screen picture, then the outline overlay.
+class MWCanvas : public QWidget {
+  Q_OBJECT
+ public:
+  explicit MWCanvas(MW* owner);
+
+  // The selection outline drawn over the picture (canvas pixels); none when invalid.
+  struct Outline {
+    QRect rect;
+    QColor color;
+  };
+  void SetOutline(const QRect& r, const QColor& c);
+  void ClearOutline();
+  const std::vector<Outline>& Overlay() const { return overlay_; }
+
+  // Tests: chooses an item of the contextual menu instead of showing it (null: none).
+  static std::function<QAction*(QMenu*, const QPoint&)> PopupHook;
+
+ protected:
+  void paintEvent(QPaintEvent* e) override;
+  void mouseMoveEvent(QMouseEvent* e) override;
+  void mousePressEvent(QMouseEvent* e) override;
+  void mouseReleaseEvent(QMouseEvent* e) override;
+  void mouseDoubleClickEvent(QMouseEvent* e) override;
+  void leaveEvent(QEvent* e) override;
+  void wheelEvent(QWheelEvent* e) override;
+  void contextMenuEvent(QContextMenuEvent* e) override;
+
+ private:
+  friend class MW;
+  MW* owner_;
+  bool pressTracked_ = false;   // the press asked for its release
+  std::vector<Outline> overlay_;
+};
+
+class MW : public QMainWindow {
+  Q_OBJECT
+ public:
+  // The single main window: the open one, or a new hidden one whose opening has run.
+  static MW* Get();
+  // The open main window, or null; never creates one.
+  static MW* Existing();
+
+  ~MW() override;
+
+  // Construction (run by the constructor, in this order).
+  void Layout();
+  void CreateControls();
+  void _CreateControls0();
+
+  // Controls (objectName = member name).
+  MWCanvas* Cnvs = nullptr;
+  QLabel* STError = nullptr;
+  QPushButton* PBParams = nullptr;
+  QLabel* STMousePos = nullptr;
+  QPushButton* PBScan = nullptr;
+  QPushButton* PBScanParams = nullptr;
+  QTimer* TimerMonitor = nullptr;
+
+  // Canvas handlers (x, y in canvas pixels).
+  void Cnvs_MouseMove(int32_t x, int32_t y);
+  bool Cnvs_MouseDown(int32_t x, int32_t y, bool contextual = false);
+  void Cnvs_MouseExit();
+  void Cnvs_MouseUp(int32_t x, int32_t y);
+  bool Cnvs_MouseWheel(int32_t x, int32_t y, int32_t deltaX, int32_t deltaY);
+  void Cnvs_Paint(QPainter& p);
+  // Appends the contextual items to `base` (each QAction's data() is its tag text).
+  bool Cnvs_ConstructContextualMenu(QMenu* base, int32_t x, int32_t y);
+  bool Cnvs_ContextualMenuAction(QAction* hitItem);
+
+  // Button and timer actions.
+  void PBParams_Action();
+  void PBScan_Action();
+  void PBScanParams_Action();
+  void TimerMonitor_Action();
+
+  // Menu-item accessors: the item of that name in the window's menu bar (the
+  // application's single MainMenuBar). Null when the bar does not exist yet.
+  platform::MenuItem* AideMenu();
+  platform::MenuItem* MenuCheckUpdate();
+  platform::MenuItem* AideApropos();
+  platform::MenuItem* AidePreferences();
+  platform::MenuItem* AideHelp();
+  platform::MenuItem* EditMenu();
+  platform::MenuItem* MenuBackOriginal();
+  platform::MenuItem* MenuRedraw();
+  platform::MenuItem* EditSelectAll();
+  platform::MenuItem* UntitledMenu0();
+  platform::MenuItem* EditEffacer();
+  platform::MenuItem* EditPaste();
+  platform::MenuItem* EditCopy();
+  platform::MenuItem* EditCut();
+  platform::MenuItem* UntitledMenu1();
+  platform::MenuItem* EditUndo();
+  platform::MenuItem* FichierMenu();
+  platform::MenuItem* FileQuit();
+  platform::MenuItem* MenuPrint();
+  platform::MenuItem* FilePrtOptions();
+  platform::MenuItem* MenuSavePict();
+  platform::MenuItem* MenuOpenRecent();
+  platform::MenuItem* MenuSuppress();
+  platform::MenuItem* UntitledSeparator();
+  platform::MenuItem* SubMenu14();
+  platform::MenuItem* SubMenu13();
+  platform::MenuItem* SubMenu12();
+  platform::MenuItem* SubMenu11();
+  platform::MenuItem* SubMenu10();
+  platform::MenuItem* SubMenu9();
+  platform::MenuItem* SubMenu8();
+  platform::MenuItem* SubMenu7();
+  platform::MenuItem* SubMenu6();
+  platform::MenuItem* SubMenu5();
+  platform::MenuItem* SubMenu4();
+  platform::MenuItem* SubMenu3();
+  platform::MenuItem* SubMenu2();
+  platform::MenuItem* SubMenu1();
+  platform::MenuItem* SubMenu0();
+
+  // Window events.
+  void Event_Open();
+  void Event_Paint();
+  bool Event_KeyDown(const QString& key);
+  void Event_Activate();
+
+  // Plot furniture.
+  void Clear();
+  void Scale(double a, double b);
+  void MoveTo(double x, double v);
+  void LineTo(double x, double v);
+  void GradVert(double step, const QString& pattern);
+  void GradHor(double step, const QString& pattern);
+  double GotTic(double d);
+  void InitScale();
+  void DrawAxis();
+  // Integration of one trajectory, plotted and stored.
+  void DoScanning(double x0, double y0, const QColor& c);
+  void DrawMesh(double a, double b, int32_t n, double c, double d);
+  void DrawPoint(double x, double v);
+  QColor GetColor(int32_t n);
+  void DrawLegends();
+  void GetScanningRect(int32_t dx, int32_t dy);
+  // Grows the store; false when the memory could not be had (the run then ends).
+  bool Redimensionne();
+  void RedrawData(double xMin, double xMax, double yMin, double yMax);
+  void DoScanAction();
+  void DoFirstScan();
+
+  // Replaces MyPict by a new white picture of the given size and points CurGraphics
+  // at it with the labels' font ("Arial", 18, bold, italic).
+  void NewPicture(int width, int height);
+  // True while a trajectory, a scan or a replay of this window is running.
+  bool Busy() const;
+
+  // Properties.
+  double axxx = 0.0;
+  double ayyy = 0.0;
+  int32_t iCourant = 0;
+  int32_t jCourant = 0;
+  std::shared_ptr<TEchelle> MyScale;
+  QWidget* CurCanvas = nullptr;
+  std::shared_ptr<platform::Graphics> CurGraphics;
+  std::shared_ptr<TRect> PixRect;
+  std::shared_ptr<TRectDbl> UserRect;
+  std::shared_ptr<TPt> MousePos;
+  std::shared_ptr<TPtDbl> UserPos;
+  double Tmax = 0.0;
+  std::shared_ptr<QImage> MyPict;
+  int32_t NbrTrajectoires = 0;
+  int32_t NbrOfNotedPoints = 0;
+  int32_t BigGraphMargin = 0;
+  int32_t SmallGraphMargin = 0;
+  int32_t TicSize = 0;
+  int32_t ScanningRectSize = 0;
+  bool ScanningRectOn = false;
+  std::shared_ptr<TPt> DownPosition;
+  std::shared_ptr<TPt> UpPosition;
+  bool LookForRegion = false;
+  int32_t ScanningWidth = 0;
+  int32_t ScanningHeight = 0;
+  std::shared_ptr<TPt> ScanningPt;
+  // The section-point store: entries 0 .. NbrOfNotedPoints - 1 are in use; the upper
+  // bound of the three parallel arrays is STxn.size() - 1.
+  std::vector<double> STxn;
+  std::vector<double> STVn;
+  std::vector<QColor> STColor;
+  int32_t TimerPeriod = 15000;
+  bool OriginalWindowIsOn = false;
+  bool DisplayTimeStep = false;
+
+  // Tests only: the largest number of entries the store may take (0: no limit of its
+  // own), so that a failed growth can be exercised.
+  static int64_t StoreLimitForTests;
+
+ protected:
+  void closeEvent(QCloseEvent* e) override;
+  void keyPressEvent(QKeyEvent* e) override;
+  void paintEvent(QPaintEvent* e) override;
+  void changeEvent(QEvent* e) override;
+  bool eventFilter(QObject* watched, QEvent* e) override;
+
+ private:
+  MW();
+  friend class MWCanvas;
+  void RefreshWindow();              // full repaint request of the window
+  void PrepareMonitor(const QString& text, int32_t maximum, bool displayStepLabel);
+  void FinishMonitor(const QString& advice, bool hideStepLabel);
+  void ShowSelectionOutline(int32_t x, int32_t y, const QColor& c);
+  bool ViewIsDrawable(double xMin, double xMax, double yMin, double yMax) const;
+  void ShiftClickTrajectory();
+  void FitContent();
+  void SetLabelsFont();
+  platform::Graphics* G();          // the picture's surface (made when missing)
+  void EndDrawing();                // ends the painter on the picture
+  void ShowPicture();               // the canvas shows the picture again
+  static int32_t geometry_detail_Mul(int32_t a, int32_t b);
+  static double FoldPosition(double x);
+  void FlushProgress(bool force);
+  QString InfoLine() const;
+  static QPointer<MW> instance_;
+  bool storeFailed_ = false;
+  double lastStepTime_ = 0.0;
+  bool stepTextPending_ = false;
+  phasespace::DotStamper dots_;
+};

@@ -1,0 +1,290 @@
+// The main window's interaction: mouse read-out, rectangle selection, shift-click
+// trajectories, the key that drops a selection, the contextual zoom and the grid scan.
+#include <QAction>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QTimer>
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "app/App.h"
+#include "app/BundleResources.h"
+#include "geometry/Math.h"
+#include "geometry/TEchelle.h"
+#include "geometry/TPt.h"
+#include "geometry/TPtDbl.h"
+#include "geometry/TRect.h"
+#include "geometry/TRectDbl.h"
+#include "phasespace/MW.h"
+#include "phasespace/Monitor.h"
+#include "platform/Menu.h"
+#include "platform/Numbers.h"
+#include "platform/Seams.h"
+#include "platform/Yield.h"
+#include "texts/SabirTarvelo.h"
+
+using platform::ToInt32;
+
+namespace {
+constexpr double kPi = 3.14159265;
+constexpr double kTwoPi = 6.2831853;
+const QColor kGrey(0xCC, 0xCC, 0xCC);
+const QColor kBlue(0x00, 0x00, 0xFF);
+
+void SetItemVisible(platform::MenuItem* item, bool visible) {
+  if (item) item->SetVisible(visible);
+}
+}  // namespace
+
+void MW::ShowSelectionOutline(int32_t x, int32_t y, const QColor& c) {
+  if (!Cnvs) return;
+  const int64_t left = int64_t{x} + ScanningPt->x;
+  const int64_t top = int64_t{y} + ScanningPt->y;
+  Cnvs->SetOutline(QRect(static_cast<int>(left), static_cast<int>(top), ScanningWidth,
+                         ScanningHeight),
+                   c);
+}
+
+void MW::Cnvs_MouseMove(int32_t x, int32_t y) {
+  MousePos->Set(x, y);
+  UserPos = MousePos->InvScale(MyScale);
+  STMousePos->setText(QStringLiteral("X = ") +
+                      platform::Format(UserPos->xx, QStringLiteral("+##.00")) +
+                      QStringLiteral(", dX/dt = ") +
+                      platform::Format(UserPos->yy, QStringLiteral("+##.00")));
+  if (ScanningRectOn) ShowSelectionOutline(x, y, kGrey);
+  if (LookForRegion && !ScanningRectOn) {
+    UpPosition->Set(x, y);
+    GetScanningRect(DownPosition->x - x, DownPosition->y - y);
+    ShowSelectionOutline(x, y, kBlue);
+  }
+}
+
+void MW::GetScanningRect(int32_t dx, int32_t dy) {
+  ScanningWidth = dx < 0 ? (dx == INT32_MIN ? INT32_MAX : -dx) : dx;
+  ScanningHeight = dy < 0 ? (dy == INT32_MIN ? INT32_MAX : -dy) : dy;
+  ScanningPt->Set(dx < 1 ? dx : 0, dy < 1 ? dy : 0);
+}
+
+bool MW::Cnvs_MouseDown(int32_t x, int32_t y, bool contextual) {
+  MousePos->Set(x, y);
+  if (contextual) return false;
+  if (NbrTrajectoires <= 0) return false;
+  if (Busy()) return false;
+  if (platform::ShiftKeyDown()) {
+    ShiftClickTrajectory();
+    return false;
+  }
+  if (!ScanningRectOn && !LookForRegion) {
+    DownPosition->Set(x, y);
+    UpPosition->Set(x, y);
+    LookForRegion = true;
+    ScanningRectOn = false;
+    return false;
+  }
+  if (!ScanningRectOn) return true;
+  LookForRegion = false;
+  ScanningRectOn = false;
+  RefreshWindow();
+  return false;
+}
+
+void MW::ShiftClickTrajectory() {
+  App* app = App::Get();
+  // A start point the scale cannot give (a broken view) starts no trajectory.
+  if (!UserPos || !std::isfinite(UserPos->xx) || !std::isfinite(UserPos->yy)) return;
+  if (!MyPict) return;
+  platform::RunGuard guard;
+  if (auto s = click()) s->Play();
+  const int n = platform::RandomInt(256);
+  const QColor colour = GetColor(n);
+  PrepareMonitor(SabirTarvelo::StrProgressTrajetory, ToInt32(app->TMax), true);
+  DisplayTimeStep = true;
+  DoScanning(UserPos->xx, UserPos->yy, colour);
+  FinishMonitor(SabirTarvelo::StrOneTrajLeft, false);
+  NbrTrajectoires = NbrTrajectoires + 1;
+  LookForRegion = false;
+  ScanningRectOn = false;
+  if (platform::Graphics* g = G()) g->ForeColor = QColor(0, 0, 0);
+  const double t = GotTic((MyScale->xRect->yMax - MyScale->xRect->yMin) / 8.0);
+  GradVert(t, QStringLiteral("+#.00"));
+  GradHor(t, QStringLiteral("+#.00"));
+  DrawLegends();
+  EndDrawing();
+  RefreshWindow();
+}
+
+void MW::Cnvs_MouseUp(int32_t x, int32_t y) {
+  if (NbrTrajectoires > 0 && !platform::ShiftKeyDown()) {
+    UpPosition->Set(x, y);
+    ScanningRectOn = true;
+    LookForRegion = false;
+    GetScanningRect(DownPosition->x - UpPosition->x, DownPosition->y - UpPosition->y);
+    RefreshWindow();
+    ShowSelectionOutline(x, y, kGrey);
+  }
+  LookForRegion = false;
+}
+
+void MW::Cnvs_MouseExit() {
+  STMousePos->setText(SabirTarvelo::StrNumberOfDotsInMemory + QString::number(NbrOfNotedPoints));
+}
+
+bool MW::Cnvs_MouseWheel(int32_t, int32_t, int32_t, int32_t) { return false; }
+
+bool MW::Event_KeyDown(const QString& key) {
+  if (key == QStringLiteral("s") || key == QStringLiteral("S")) {
+    LookForRegion = false;
+    ScanningRectOn = false;
+    RefreshWindow();
+  }
+  return false;
+}
+
+bool MW::Cnvs_ConstructContextualMenu(QMenu* base, int32_t, int32_t) {
+  if (!base) return false;
+  // A selection without width or height has no view to zoom into: no zoom items.
+  if (ScanningRectOn && ScanningWidth > 0 && ScanningHeight > 0) {
+    QAction* zoom = base->addAction(SabirTarvelo::StrZoomOn);
+    zoom->setData(QStringLiteral("zoomtowindow"));
+    QAction* zoomScan = base->addAction(SabirTarvelo::StrZoomOnAndScan);
+    zoomScan->setData(QStringLiteral("zoomandscanwindow"));
+  }
+  if (!OriginalWindowIsOn) {
+    QAction* restore = base->addAction(SabirTarvelo::StrZoomOff);
+    restore->setData(QStringLiteral("restoretowindow"));
+  }
+  return false;
+}
+
+bool MW::Cnvs_ContextualMenuAction(QAction* hitItem) {
+  if (!hitItem || Busy()) return false;
+  const QString tag = hitItem->data().toString();
+  const bool zoom = tag == QStringLiteral("zoomtowindow");
+  const bool zoomScan = tag == QStringLiteral("zoomandscanwindow");
+  if (zoom || zoomScan) {
+    if (ScanningWidth <= 0 || ScanningHeight <= 0) return false;
+    auto p1 = std::make_shared<TPt>();
+    p1->Set(MousePos->x + ScanningPt->x, MousePos->y + ScanningPt->y);
+    auto size = std::make_shared<TPt>();
+    size->Set(ScanningWidth, ScanningHeight);
+    TPtRef p2 = p1->Operator_Add(size);
+    TPtDblRef q1 = p1->InvScale(MyScale);
+    TPtDblRef q2 = p2->InvScale(MyScale);
+    if (!ViewIsDrawable(q1->xx, q2->xx, q2->yy, q1->yy)) return false;
+    LookForRegion = false;
+    ScanningRectOn = false;
+    OriginalWindowIsOn = false;
+    RefreshWindow();
+    RedrawData(q1->xx, q2->xx, q2->yy, q1->yy);
+    if (zoomScan) DoScanAction();
+  } else if (tag == QStringLiteral("restoretowindow")) {
+    App* app = App::Get();
+    OriginalWindowIsOn = true;
+    RedrawData(-kPi, kPi, app->VMin, app->VMax);
+  }
+  return false;
+}
+
+void MW::DoScanAction() {
+  if (Busy()) return;
+  App* app = App::Get();
+  const int32_t N = app->NSamples;
+  if (N < 2 || !MyScale || !MyScale->xRect) return;   // no grid step below two samples
+  const TRectDbl r0 = *MyScale->xRect;
+  if (!ViewIsDrawable(r0.xMin, r0.xMax, r0.yMin, r0.yMax)) return;
+  platform::RunGuard guard;
+
+  Math::h = app->Pas;
+  Math::hs2 = Math::h / 2.0;
+  Math::hs6 = Math::h / 6.0;
+  Tmax = app->TMax * kTwoPi;
+  if (!MyPict) {
+    NewPicture(Cnvs->width(), Cnvs->height());
+  } else {
+    G();
+    SetLabelsFont();
+  }
+  UserRect->Set(r0.xMin, r0.xMax, r0.yMin, r0.yMax);
+  MyScale->Set(PixRect, UserRect, false);
+  const TRectDbl r = *MyScale->xRect;
+
+  const double t = GotTic((r.yMax - r.yMin) / 8.0);
+  GradVert(t, QStringLiteral("+#.00"));
+  GradHor(t, QStringLiteral("+#.00"));
+  DrawLegends();
+
+  Monitor* mon = Monitor::Get();
+  PrepareMonitor(SabirTarvelo::StrScanningState,
+                 ToInt32(app->TMax * static_cast<double>(N) * static_cast<double>(N)), true);
+
+  int32_t savedDotSize = app->DotSize;
+  if (!OriginalWindowIsOn) {
+    savedDotSize = app->DotSize;
+    app->DotSize = 5;
+    app->DotSizeOnTwo = ToInt32(app->DotSize / 2.0);
+  }
+
+  const double nm1 = static_cast<double>(N - 1);
+  const double dx = (r.xMax - r.xMin) / nm1;
+  const double dv = (r.yMax - r.yMin) / nm1;
+  DisplayTimeStep = false;
+  int32_t k = 0;
+  const bool straddles = r.xMin < 0.0 && 0.0 < r.xMax;
+  bool stopped = false;
+  for (int32_t i = 0; i <= N - 1 && !stopped; ++i) {
+    for (int32_t j = 0; j <= N - 1; ++j) {
+      const int32_t product = static_cast<int32_t>(
+          std::min<int64_t>(int64_t{k} * 255, std::numeric_limits<int32_t>::max()));
+      const QColor colour = GetColor(ToInt32(product / static_cast<double>(N) / N));
+      k = k + 1;
+      STMousePos->setText(QStringLiteral("i =") + QString::number(i) + QStringLiteral(", j = ") +
+                          QString::number(j));
+      const double x = r.xMin + static_cast<double>(i) * dx;
+      const double v = r.yMin + static_cast<double>(j) * dv;
+      mon->STIJ->setText(QStringLiteral("x = ") + platform::Format(x, QStringLiteral("+#.00")) +
+                         QStringLiteral(", v = ") + platform::Format(v, QStringLiteral("+#.00")));
+      const bool runs = !straddles || std::fabs(x) < 0.00001 || x > 0.0;
+      if (runs) {
+        DoScanning(x, v, colour);
+        NbrTrajectoires = NbrTrajectoires + 1;
+        if (storeFailed_) {
+          stopped = true;   // the store cannot grow: the scan ends here
+          break;
+        }
+      } else {
+        mon->PBProgress->SetValue(ToInt32(mon->PBProgress->Value() + app->TMax));
+        mon->PBProgress->Show();
+        mon->NoteProgress(true);
+      }
+      platform::Yield();
+    }
+    platform::Yield();
+  }
+
+  QString info = InfoLine();
+  info = info + QStringLiteral(", ") + platform::Format(app->PositionMin, QStringLiteral("+#.00")) +
+         QStringLiteral(" < x(t=0) < ") + platform::Format(app->PositionMax, QStringLiteral("+##.00")) +
+         QStringLiteral(", ") + platform::Format(app->VitesseMin, QStringLiteral("+#.00")) +
+         QStringLiteral(" < dx/dt(t=0) < ") +
+         platform::Format(app->VitesseMax, QStringLiteral("+##.00"));
+  STError->setText(info);
+
+  if (platform::Graphics* g = G()) g->ForeColor = QColor(0, 0, 0);
+  GradVert(t, QStringLiteral("+#.00"));
+  GradHor(t, QStringLiteral("+#.00"));
+  DrawLegends();
+  if (platform::Graphics* g = G()) g->ForeColor = QColor(0, 0, 0);
+  DrawAxis();
+  ShowPicture();
+
+  FinishMonitor(SabirTarvelo::StrScanLeft, true);
+  SetItemVisible(MenuPrint(), app->PrinterExist);
+  SetItemVisible(MenuSavePict(), true);
+  if (!OriginalWindowIsOn) {
+    app->DotSize = savedDotSize;
+    app->DotSizeOnTwo = ToInt32(app->DotSize / 2.0);
+  }
+}

@@ -1,0 +1,55 @@
+#pragma once
+// The progress window of the main window's computations: a progress text, a bar, a
+// one-line label (elapsed time or scan sample), the program's icon and an OK button.
+// MW fills and shows it; its repaint during a run is throttled (NoteProgress).
+#include <QPointer>
+#include <QProgressBar>
+#include <QWidget>
+#include <cstdint>
+
+class QLabel;
+class QPushButton;
+
+// A progress bar that keeps the value it is given, also above its maximum (shown full).
+class MonitorProgressBar : public QProgressBar {
+  Q_OBJECT
+ public:
+  explicit MonitorProgressBar(QWidget* parent = nullptr) : QProgressBar(parent) {}
+  // The value changes at once; the bar shows it at the next Show().
+  void SetValue(int32_t v) { value_ = v; }
+  int32_t Value() const { return value_; }
+  void SetMaximum(int32_t m);
+  int32_t Maximum() const { return maximum(); }
+  void Show();
+ private:
+  int32_t value_ = 0;
+};
+
+class Monitor : public QWidget {
+  Q_OBJECT
+ public:
+  static Monitor* Get();        // the single window, made hidden on first use
+  static Monitor* Existing();   // null while none was made
+
+  void Layout();
+  void CreateControls();
+  void _CreateControls0();
+
+  QLabel* ImageWell1 = nullptr;
+  QPushButton* PBOk = nullptr;
+  QLabel* STProgress = nullptr;
+  MonitorProgressBar* PBProgress = nullptr;
+  QLabel* STIJ = nullptr;
+
+  void PBOk_Action();
+
+  // True when the last repaint is at least ~30 ms old.
+  bool DueForRepaint() const;
+  // Repaints the window now if it is due (or `force`).
+  void NoteProgress(bool force = false);
+
+ private:
+  Monitor();
+  static QPointer<Monitor> instance_;
+  qint64 lastRepaintMs_ = -1000000;
+};

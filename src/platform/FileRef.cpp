@@ -1,0 +1,253 @@
+#include "platform/FileRef.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QStringDecoder>
+#include <cerrno>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace platform {
+
+namespace {
+
+// The program's file error codes from a system error number. `missingMeans` is the
+// code for ENOENT: the file itself (opening) or the folder that should hold it.
+int CodeFromErrno(int err, int missingMeans) {
+  switch (err) {
+    case 0: return kFileOk;
+    case ENOENT: return missingMeans;
+    case ENOTDIR: return kFileDestNotExist;
+    case EACCES: case EPERM: case EROFS: return kFileAccessDenied;
+    case ENOMEM: return kFileOutOfMemory;
+    case EBUSY: case ETXTBSY: case ENOTEMPTY: return kFileInUse;
+    case ENAMETOOLONG: case EINVAL: case EISDIR: case EEXIST: return kFileInvalidName;
+    default: return kFileIOError;
+  }
+}
+
+bool IsValidChildName(const QString& name) {
+  return !name.isEmpty() && name != QLatin1String(".") && name != QLatin1String("..") &&
+         !name.contains(u'/') && !name.contains(QChar(0));
+}
+
+// The folder that will hold `path`: 0 when it exists as a folder, else the code.
+int CheckHolder(const QString& path) {
+  const QFileInfo holder(QFileInfo(path).absolutePath());
+  if (!holder.exists() || !holder.isDir()) return kFileDestNotExist;
+  return kFileOk;
+}
+
+}  // namespace
+
+FolderItem::FolderItem(const QString& absolutePath)
+    : path_(absolutePath.isEmpty() ? QString() : QDir::cleanPath(QDir::isAbsolutePath(absolutePath)
+                                                                    ? absolutePath
+                                                                    : QDir::current().absoluteFilePath(absolutePath))) {}
+
+bool FolderItem::Exists() const { return !IsNull() && QFileInfo::exists(path_); }
+
+bool FolderItem::IsFolder() const { return !IsNull() && QFileInfo(path_).isDir(); }
+
+QString FolderItem::DisplayName() const {
+  if (IsNull()) return {};
+  if (path_ == QLatin1String("/")) return path_;
+  return QFileInfo(path_).fileName();
+}
+
+FolderItem FolderItem::Parent() const {
+  if (IsNull() || path_ == QLatin1String("/")) return FolderItem();
+  return FolderItem(QFileInfo(path_).absolutePath());
+}
+
+FolderItem FolderItem::Child(const QString& name) const {
+  if (IsNull() || !IsValidChildName(name)) {
+    SetLastErrorCode(kFileInvalidName);
+    return FolderItem();
+  }
+  return FolderItem(path_ == QLatin1String("/") ? path_ + name : path_ + u'/' + name);
+}
+
+bool FolderItem::CreateAsFolder() {
+  if (IsNull()) {
+    SetLastErrorCode(kFileInvalidName);
+    return false;
+  }
+  if (IsFolder()) {  // already there: nothing to do
+    SetLastErrorCode(kFileOk);
+    return true;
+  }
+  const QByteArray native = QFile::encodeName(path_);
+  if (::mkdir(native.constData(), 0777) == 0) {
+    SetLastErrorCode(kFileOk);
+    return true;
+  }
+  SetLastErrorCode(CodeFromErrno(errno, kFileDestNotExist));
+  return false;
+}
+
+bool FolderItem::Delete() {
+  if (IsNull()) {
+    SetLastErrorCode(kFileInvalidName);
+    return false;
+  }
+  const QByteArray native = QFile::encodeName(path_);
+  struct stat st {};
+  if (::lstat(native.constData(), &st) != 0) {
+    SetLastErrorCode(CodeFromErrno(errno, kFileNotFound));
+    return false;
+  }
+  const int rc = S_ISDIR(st.st_mode) ? ::rmdir(native.constData()) : ::unlink(native.constData());
+  SetLastErrorCode(rc == 0 ? kFileOk : CodeFromErrno(errno, kFileNotFound));
+  return rc == 0;
+}
+
+// ---------------------------------------------------------------------------
+
+std::unique_ptr<TextOutputStream> TextOutputStream::Create(const FolderItem& f) {
+  if (f.IsNull()) {
+    f.SetLastErrorCode(kFileInvalidName);
+    return nullptr;
+  }
+  const QString path = f.AbsolutePath();
+  if (const int c = CheckHolder(path)) {
+    f.SetLastErrorCode(c);
+    return nullptr;
+  }
+  const QFileInfo target(path);
+  if (target.isDir()) {  // a folder cannot be replaced by a text file
+    f.SetLastErrorCode(kFileInvalidName);
+    return nullptr;
+  }
+  // A read-only file is not replaced behind the user's back.
+  if (target.exists() && ::access(QFile::encodeName(path).constData(), W_OK) != 0) {
+    f.SetLastErrorCode(CodeFromErrno(errno, kFileNotFound));
+    return nullptr;
+  }
+  std::unique_ptr<TextOutputStream> s(new TextOutputStream());
+  s->file_ = f;
+  s->out_ = std::make_unique<QSaveFile>(path);
+  errno = 0;
+  if (!s->out_->open(QIODevice::WriteOnly)) {
+    const int err = errno;
+    int code = s->out_->error() == QFileDevice::PermissionsError ? kFileAccessDenied
+                                                                 : CodeFromErrno(err, kFileDestNotExist);
+    if (code == kFileOk) code = kFileIOError;
+    f.SetLastErrorCode(code);
+    return nullptr;
+  }
+  f.SetLastErrorCode(kFileOk);
+  return s;
+}
+
+TextOutputStream::~TextOutputStream() {
+  if (out_ && out_->isOpen()) out_->cancelWriting();  // the old file stays as it was
+}
+
+bool TextOutputStream::WriteLine(const QString& line) {
+  if (failed_ || !out_ || !out_->isOpen()) {
+    failed_ = true;
+    file_.SetLastErrorCode(kFileIOError);
+    return false;
+  }
+  QByteArray bytes = line.toUtf8();
+  bytes.append('\n');
+  if (out_->write(bytes) != bytes.size()) {
+    failed_ = true;
+    file_.SetLastErrorCode(kFileIOError);
+    out_->cancelWriting();
+    return false;
+  }
+  return true;
+}
+
+bool TextOutputStream::Close() {
+  if (!out_ || !out_->isOpen()) {
+    if (!failed_) file_.SetLastErrorCode(kFileIOError);
+    return false;
+  }
+  if (failed_) {
+    out_->cancelWriting();
+    out_->commit();  // discards; the old file stays
+    return false;
+  }
+  errno = 0;
+  if (!out_->commit()) {
+    const int err = errno;
+    int code = CodeFromErrno(err, kFileDestNotExist);
+    if (code == kFileOk) code = kFileIOError;
+    file_.SetLastErrorCode(code);
+    failed_ = true;
+    return false;
+  }
+  file_.SetLastErrorCode(kFileOk);
+  return true;
+}
+
+// ---------------------------------------------------------------------------
+
+std::unique_ptr<TextInputStream> TextInputStream::Open(const FolderItem& f) {
+  if (f.IsNull()) {
+    f.SetLastErrorCode(kFileInvalidName);
+    return nullptr;
+  }
+  const QString path = f.AbsolutePath();
+  const QFileInfo info(path);
+  if (info.isDir()) {
+    f.SetLastErrorCode(kFileInvalidName);
+    return nullptr;
+  }
+  QFile file(path);
+  errno = 0;
+  if (!file.open(QIODevice::ReadOnly)) {
+    const int err = errno;
+    int code = file.error() == QFileDevice::PermissionsError ? kFileAccessDenied
+                                                             : CodeFromErrno(err, kFileNotFound);
+    if (!info.exists()) code = CheckHolder(path) ? kFileDestNotExist : kFileNotFound;
+    if (code == kFileOk) code = kFileIOError;
+    f.SetLastErrorCode(code);
+    return nullptr;
+  }
+  const QByteArray bytes = file.readAll();
+  if (file.error() != QFileDevice::NoError) {
+    f.SetLastErrorCode(kFileIOError);
+    return nullptr;
+  }
+  // UTF-8 as written by this program; anything that is not valid UTF-8 is read as Latin-1.
+  QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+  QString text = utf8.decode(bytes);
+  if (utf8.hasError()) text = QString::fromLatin1(bytes);
+
+  std::unique_ptr<TextInputStream> s(new TextInputStream());
+  // "\r\n", "\n" and a lone "\r" each end a line; a final line end adds no empty line.
+  QString current;
+  const int n = int(text.size());
+  for (int i = 0; i < n; ++i) {
+    const QChar c = text[i];
+    if (c == u'\r' || c == u'\n') {
+      s->lines_.append(current);
+      current.clear();
+      if (c == u'\r' && i + 1 < n && text[i + 1] == u'\n') ++i;
+    } else {
+      current.append(c);
+    }
+  }
+  if (!current.isEmpty()) s->lines_.append(current);
+  f.SetLastErrorCode(kFileOk);
+  return s;
+}
+
+TextInputStream::~TextInputStream() = default;
+
+QString TextInputStream::ReadLine() { return next_ < lines_.size() ? lines_[next_++] : QString(); }
+
+bool TextInputStream::EndOfFile() const { return next_ >= lines_.size(); }
+
+void TextInputStream::Close() {
+  lines_.clear();
+  next_ = 0;
+}
+
+}  // namespace platform

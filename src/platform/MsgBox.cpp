@@ -1,0 +1,149 @@
+#include "platform/MsgBox.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QMessageBox>
+#include <QPointer>
+#include <cstdio>
+#include <cstdlib>
+
+namespace platform {
+
+namespace {
+MsgBoxRecorder* current = nullptr;
+MsgBoxFailureReporter& Reporter() {
+  static MsgBoxFailureReporter r;
+  return r;
+}
+
+struct ButtonSet {
+  std::vector<QMessageBox::StandardButton> buttons;  // in the order the code lists them
+};
+
+ButtonSet ButtonsFor(int code) {
+  switch (code & 7) {
+    case 1: return {{QMessageBox::Ok, QMessageBox::Cancel}};
+    case 2: return {{QMessageBox::Abort, QMessageBox::Retry, QMessageBox::Ignore}};
+    case 3: return {{QMessageBox::Yes, QMessageBox::No, QMessageBox::Cancel}};
+    case 4: return {{QMessageBox::Yes, QMessageBox::No}};
+    case 5: return {{QMessageBox::Retry, QMessageBox::Cancel}};
+    default: return {{QMessageBox::Ok}};
+  }
+}
+
+int AnswerFor(QMessageBox::StandardButton b) {
+  switch (b) {
+    case QMessageBox::Ok: return kMsgOk;
+    case QMessageBox::Cancel: return kMsgCancel;
+    case QMessageBox::Abort: return kMsgAbort;
+    case QMessageBox::Retry: return kMsgRetry;
+    case QMessageBox::Ignore: return kMsgIgnore;
+    case QMessageBox::Yes: return kMsgYes;
+    case QMessageBox::No: return kMsgNo;
+    default: return -1;
+  }
+}
+
+QMessageBox::Icon IconFor(int code) {
+  switch (code & 0x70) {
+    case 16: return QMessageBox::Critical;
+    case 32: return QMessageBox::Question;
+    case 48: return QMessageBox::Warning;
+    case 64: return QMessageBox::Information;
+    default: return QMessageBox::NoIcon;
+  }
+}
+
+int ShowReal(const ShownMessage& m) {
+  if (!qobject_cast<QApplication*>(QCoreApplication::instance())) {
+    // No widgets to show a box with: say so on stderr and take the dismissal answer.
+    std::fprintf(stderr, "Message (not shown, no application): %s\n", qPrintable(m.text));
+    return DefaultAnswerFor(m.code);
+  }
+  const std::unique_ptr<QMessageBox> box = MakeMessageBox(m, QApplication::activeWindow());
+  box->exec();
+  return AnswerOf(*box, m.code);
+}
+
+}  // namespace
+
+int DefaultAnswerFor(int code) {
+  switch (code & 7) {
+    case 1: case 3: case 5: return kMsgCancel;
+    case 2: return kMsgAbort;
+    case 4: return kMsgNo;
+    default: return kMsgOk;
+  }
+}
+
+std::unique_ptr<QMessageBox> MakeMessageBox(const ShownMessage& m, QWidget* parent) {
+  auto box = std::make_unique<QMessageBox>(parent);
+  box->setText(m.text);
+  box->setWindowTitle(m.title);
+  box->setIcon(IconFor(m.code));
+  const ButtonSet set = ButtonsFor(m.code);
+  QMessageBox::StandardButtons all;
+  for (auto b : set.buttons) all |= b;
+  box->setStandardButtons(all);
+  size_t def = (m.code & 512) ? 2 : (m.code & 256) ? 1 : 0;
+  if (def >= set.buttons.size()) def = 0;
+  box->setDefaultButton(set.buttons[def]);
+  // Escape and the window's close button give the dismissal answer.
+  const int dismiss = DefaultAnswerFor(m.code);
+  for (auto b : set.buttons)
+    if (AnswerFor(b) == dismiss) box->setEscapeButton(b);
+  return box;
+}
+
+int AnswerOf(const QMessageBox& box, int code) {
+  const int dismiss = DefaultAnswerFor(code);
+  QAbstractButton* clicked = box.clickedButton();
+  if (!clicked) return dismiss;
+  const int answer = AnswerFor(box.standardButton(clicked));
+  return answer < 0 ? dismiss : answer;
+}
+
+MsgBoxFailureReporter SetMsgBoxFailureReporter(MsgBoxFailureReporter r) {
+  MsgBoxFailureReporter old = std::move(Reporter());
+  Reporter() = std::move(r);
+  return old;
+}
+
+MsgBoxRecorder::MsgBoxRecorder() : previous_(current) { current = this; }
+MsgBoxRecorder::~MsgBoxRecorder() { current = previous_; }
+void MsgBoxRecorder::Queue(int answer) { queue_.push_back(answer); }
+void MsgBoxRecorder::AnswerAllWith(int answer) { defaultAnswer_ = answer; }
+
+int MsgBoxRecorder::Answer(const ShownMessage& m) {
+  shown.push_back(m);
+  if (!queue_.empty()) {
+    const int a = queue_.front();
+    queue_.pop_front();
+    return a;
+  }
+  if (defaultAnswer_ >= 0) return defaultAnswer_;
+  unanswered.push_back(m);
+  const QString d = QStringLiteral("\"%1\" (code %2, title \"%3\")").arg(m.text).arg(m.code).arg(m.title);
+  std::fprintf(stderr, "Unanswered message box: %s\n", qPrintable(d));
+  if (Reporter()) {
+    Reporter()(d);
+  } else {
+    std::fprintf(stderr, "No test reporter for unanswered message boxes: aborting.\n");
+    std::abort();
+  }
+  return DefaultAnswerFor(m.code);
+}
+
+int MsgBox(const QString& text) {
+  const ShownMessage m{text, 0, {}};
+  if (current) return current->Answer(m);
+  return ShowReal(m);
+}
+
+int MsgBox(const QString& text, int code, const QString& title) {
+  const ShownMessage m{text, code, title};
+  if (current) return current->Answer(m);
+  return ShowReal(m);
+}
+
+}  // namespace platform

@@ -1,1 +1,0 @@
-// Stand-in source for a subsystem folder that has no code yet.

@@ -1,0 +1,189 @@
+#include "texts/SabirTarvelo.h"
+
+#include "app/MenuAccessors.h"
+#include "texts/LangTable.h"
+#include "numfields/ParamDlg.h"
+#include "phasespace/MW.h"
+#include "phasespace/Monitor.h"
+#include "phasespace/ScanDlg.h"
+#include "texts/SabirBasic.h"
+
+namespace SabirTarvelo {
+
+QString STAskOmegaText;
+QString STAskEpsilonText;
+QString STAskPositionText;
+QString STAskVitesseText;
+QString STAskTmaxText;
+QString StrPeriod;
+QString STAskPasText;
+QString STAskVmaxText;
+QString STAskVminText;
+QString STAskDotSizeText;
+QString STAskNSamplesText;
+QString StrNumberOfDotsInMemory;
+QString STInfos;
+QString StrProgressTrajetory;
+QString StrScanningState;
+QString StrNowYouCan;
+QString StrOneTrajLeft;
+QString StrScanLeft;
+QString StrZoomOn;
+QString StrZoomOnAndScan;
+QString StrZoomOff;
+QString mSaveTitle;
+QString mSavePrompt;
+QString StrNoPrinter;
+QString STAskXmaxText;
+QString STAskXminText;
+
+namespace {
+
+using texts::TextRow;
+
+// The field titles the parameters dialog copies when it opens: assigned before the
+// dialog is first made, so that its opening finds them.
+const TextRow kFieldTitles[] = {
+    {&STAskOmegaText, "f    ", "f    "},
+    {&STAskEpsilonText, "Epsilon", "Epsilon"},
+    {&STAskPasText, "Steps per period", "Pas par période"},
+    {&STAskPositionText, "X at t = 0", "X à t = 0"},
+    {&STAskVitesseText, "dX/dt at t = 0", "dX/dt à t = 0"},
+};
+
+const TextRow kTexts[] = {
+    {&STAskTmaxText, "Final time", "Temps final"},
+    {&StrPeriod, "(Periods)", "(Périodes)"},
+    {&STAskXmaxText, "X maxi", "X maxi"},
+    {&STAskXminText, "X mini", "X mini"},
+    {&STInfos, " periods, step = ", " périodes, pas = "},
+    {&StrNoPrinter, "No printer connected", "Pas d'imprimante connectée"},
+    {&STAskVmaxText, "dX/dt max", "dX/dt max"},
+    {&STAskVminText, "dX/dt min", "dX/dt min"},
+    {&STAskNSamplesText, "Number of samples", "Nombre d'échantillons"},
+    {&mSavePrompt, "Choose the savegard name...", "Donnez le nom de la sauvegarde..."},
+    {&mSaveTitle, "Picture save", "Sauvegarde de l'image"},
+    {&STAskDotSizeText, "Points size", "Taille des points"},
+    {&StrNumberOfDotsInMemory, "Number of points in memory = ", "Nombre de points en mémore = "},
+};
+
+// The progress window's texts and the canvas's contextual menu.
+const TextRow kProgressTexts[] = {
+    {&StrProgressTrajetory, "    Trajectory calculation...", "    Calcul d'une trajectoire..."},
+    {&StrNowYouCan, "Now you can: ", "Maintenant vous pouvez: "},
+    {&StrScanningState, "    Scanning of the phase space...", "    Balayage de l'espace des phases..."},
+};
+
+const TextRow kZoomTexts[] = {
+    {&StrZoomOn, "Zoom to selected rectangle", "Zoomer dans le rectangle sélectionné"},
+    {&StrZoomOnAndScan, "Zoom to and scan the selected rectangle",
+     "Zoomer dans le rectangle sélectionné et effectuer un balayage"},
+    {&StrZoomOff, "Back to original window", "Retour à la fenêtre originelle"},
+};
+
+// Advice after one trajectory.
+const texts::LinesRow kOneTrajLeft[] = {
+    {"- Maj+Click in the phase space to define new initial conditions.",
+     "- Maj+Cliquer dans l'espace des phases pour définir d'autres conditions initiales."},
+    {"- After the choice of the number of samples for scanning, scan the phase space.",
+     "- Après avoir choisi le nombre d'échantillons du balayage, balayer l'espace des phases."},
+    {"- Select with the mouse a new domain of the phase space (See the doc).",
+     "- Sélectionner avec la souris un nouveau domaine de l'espace des phases (Voir la doc)."},
+};
+
+// Advice after a scan.
+const texts::LinesRow kScanLeft[] = {
+    {"- Maj+Click in the pase space to define new initial conditions.",
+     "- Maj+Cliquer dans l'espace des phases pour définir d'autres conditions initiales."},
+    {"- Change the number of samples for scanning.",
+     "- Modifier le nombre d'échantillons du balayage."},
+    {"- Scan the phase space.", "- Balayer l'espace des phases."},
+    {"- Select with the mouse a new domain of the phase space (See the doc).",
+     "- Sélectionner avec la souris un autre domaine de l'espace des phases (Voir la doc)."},
+};
+
+const texts::CaptionRow<Caption> kCaptions[] = {
+    {Caption::ParamDlgTitle, "Parameters", "Paramètres"},
+    {Caption::GBPhysic, "Physical parameters", "Paramètres physiques"},
+    {Caption::GBNumeric, "Numerical parameters", "Paramètres numériques"},
+    {Caption::GBGraphic, "Graphical parameters", "Paramètres graphiques"},
+    {Caption::PBScan, "Scan", "Balayage"},
+    {Caption::PBScanParams, "Scan parameters", "Paramètres de balayage"},
+    {Caption::MonitorTitle, "Progress...", "Avancement..."},
+    {Caption::MenuPrint, "Print", "Imprimer"},
+    {Caption::MenuSavePict, "Save Picture", "Enregistrer l'image"},
+    {Caption::MenuRedraw, "Refresh drawing", "Raffraichir le dessin"},
+};
+
+// ---------------------------------------------------------------------------------------
+// Window captions. Each accessor makes its window, hidden,
+// on first use: for languages 0 and 1 the first run makes the parameters dialog, then the
+// progress window, then the scan dialog; for any other language the parameters dialog,
+// the scan dialog, then the progress window.
+void CaptionParamDlgTitle(int32_t lang) {
+  ParamDlg::Get()->setWindowTitle(CaptionText(Caption::ParamDlgTitle, lang));
+}
+void CaptionMainWindowButtons(int32_t lang) {
+  MW::Get()->PBScan->setText(CaptionText(Caption::PBScan, lang));
+  MW::Get()->PBScanParams->setText(CaptionText(Caption::PBScanParams, lang));
+}
+void CaptionParamDlgGroups(int32_t lang) {
+  ParamDlg::Get()->GBPhysic->setTitle(CaptionText(Caption::GBPhysic, lang));
+  ParamDlg::Get()->GBNumeric->setTitle(CaptionText(Caption::GBNumeric, lang));
+  ParamDlg::Get()->GBGraphic->setTitle(CaptionText(Caption::GBGraphic, lang));
+}
+void CaptionMonitorTitle(int32_t lang) {
+  Monitor::Get()->setWindowTitle(CaptionText(Caption::MonitorTitle, lang));
+}
+// Whatever the language, in this order.
+void CaptionButtonsAndCopies() {
+  ParamDlg::Get()->PBOk->setText(SabirBasic::StrOk);
+  ParamDlg::Get()->PBCancel->setText(SabirBasic::StrCancel);
+  MW::Get()->PBParams->setText(ParamDlg::Get()->windowTitle());
+  ScanDlg* scan = ScanDlg::Get();   // made before the caption is read
+  scan->setWindowTitle(MW::Get()->PBScanParams->text());
+  ScanDlg::Get()->PBOk->setText(SabirBasic::StrOk);
+  ScanDlg::Get()->PBCancel->setText(SabirBasic::StrCancel);
+  Monitor::Get()->PBOk->setText(SabirBasic::StrOk);
+}
+// ---------------------------------------------------------------------------------------
+
+}  // namespace
+
+QString CaptionText(Caption c, int32_t langage) {
+  return texts::FindCaption(kCaptions, c, langage);
+}
+
+void SetParamsLangage() {
+  const int32_t lang = SabirBasic::Langage;
+  if (texts::IsKnownLangage(lang)) {
+    texts::Assign(kFieldTitles, lang);
+    CaptionParamDlgTitle(lang);
+    texts::Assign(kTexts, lang);
+    MenuPrint()->SetText(CaptionText(Caption::MenuPrint, lang));
+    MenuSavePict()->SetText(CaptionText(Caption::MenuSavePict, lang));
+    CaptionMainWindowButtons(lang);
+    CaptionParamDlgGroups(lang);
+    CaptionMonitorTitle(lang);
+    texts::Assign(kProgressTexts, lang);
+    // Rebuilt from their first line on every run, never appended to.
+    StrOneTrajLeft = texts::JoinLines(kOneTrajLeft, lang);
+    StrScanLeft = texts::JoinLines(kScanLeft, lang);
+    texts::Assign(kZoomTexts, lang);
+    MenuRedraw()->SetText(CaptionText(Caption::MenuRedraw, lang));
+    MenuBackOriginal()->SetText(StrZoomOff);   // the contextual menu's text, just assigned
+  }
+  CaptionButtonsAndCopies();
+}
+
+void ResetForTests() {
+  for (const TextRow& r : kFieldTitles) r.target->clear();
+  for (const TextRow& r : kTexts) r.target->clear();
+  for (const TextRow& r : kProgressTexts) r.target->clear();
+  for (const TextRow& r : kZoomTexts) r.target->clear();
+  StrOneTrajLeft.clear();
+  StrScanLeft.clear();
+  stream.reset();
+}
+
+}  // namespace SabirTarvelo

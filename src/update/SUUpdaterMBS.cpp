@@ -1,0 +1,271 @@
+#include "update/SUUpdaterMBS.h"
+
+#include <QFile>
+#include <QNetworkAccessManager>
+#include <QNetworkRequest>
+#include <QXmlStreamReader>
+
+#include "app/App.h"
+#include "platform/FileRef.h"
+#include "platform/MsgBox.h"
+#include "platform/Seams.h"
+#include "texts/LangTable.h"
+#include "texts/SabirBasic.h"
+#include "update/SparkleModule.h"
+
+namespace {
+
+constexpr const char kProductName[] = "Tarvelo";
+constexpr qint64 kMaxFeedBytes = 1 << 20;   // a feed is a few kilobytes
+constexpr int kTransferTimeoutMs = 30000;
+
+QUrl& LoadedFeed() {
+  static QUrl url;
+  return url;
+}
+
+bool IsLoopbackHost(const QString& host) {
+  return host == QLatin1String("127.0.0.1") || host == QLatin1String("localhost") ||
+         host == QLatin1String("::1");
+}
+
+// The feed is trusted to name newer versions and their pages, so it is read over https;
+// plain http only reaches this machine.
+bool IsUsableFeed(const QUrl& url) {
+  if (!url.isValid() || url.host().isEmpty()) return false;
+  const QString scheme = url.scheme().toLower();
+  if (scheme == QLatin1String("https")) return true;
+  return scheme == QLatin1String("http") && IsLoopbackHost(url.host());
+}
+
+// A download page the browser may be sent to: a web address, nothing else.
+bool IsWebPage(const QString& text) {
+  const QUrl url(text, QUrl::StrictMode);
+  const QString scheme = url.scheme().toLower();
+  return url.isValid() && !url.host().isEmpty() &&
+         (scheme == QLatin1String("https") || scheme == QLatin1String("http"));
+}
+
+// The whole-number value of the leading digits of a version field (0 when none).
+qint64 FieldValue(const QString& field) {
+  qint64 v = 0;
+  for (QChar c : field.trimmed()) {
+    if (!c.isDigit() || c.unicode() > '9') break;
+    v = v * 10 + (c.unicode() - '0');
+    if (v > (qint64(1) << 40)) break;   // far beyond any real version number
+  }
+  return v;
+}
+
+// A text of the update module, or its English value before any language was applied.
+QString Text(const QString& current, const char* english) {
+  return current.isEmpty() ? QString::fromUtf8(english) : current;
+}
+
+QString WarningTitle() {
+  return (SabirBasic::Warning.isEmpty() ? QStringLiteral("Warning") : SabirBasic::Warning) +
+         QStringLiteral(" !");
+}
+
+}  // namespace
+
+SUUpdaterMBS::SUUpdaterMBS() = default;
+
+SUUpdaterMBS::~SUUpdaterMBS() {
+  if (reply_) {
+    reply_->disconnect(this);
+    reply_->abort();
+  }
+}
+
+bool SUUpdaterMBS::LoadFramework(const platform::FolderItem& frameworkFolder) {
+  LoadedFeed() = QUrl();
+  if (frameworkFolder.IsNull() || !frameworkFolder.IsFolder()) return false;
+  QFile settings(frameworkFolder.Child(QString::fromLatin1(kSettingsFile)).AbsolutePath());
+  if (!settings.open(QIODevice::ReadOnly | QIODevice::Text)) return false;
+  if (settings.size() > 64 * 1024) return false;
+  const QStringList lines = QString::fromUtf8(settings.readAll()).split(u'\n');
+  for (const QString& raw : lines) {
+    const QString line = raw.trimmed();
+    if (line.isEmpty() || line.startsWith(u'#') || line.startsWith(u';')) continue;
+    const qsizetype eq = line.indexOf(u'=');
+    if (eq <= 0) continue;
+    if (line.left(eq).trimmed() != QLatin1String(kFeedKey)) continue;
+    const QUrl url(line.mid(eq + 1).trimmed(), QUrl::StrictMode);
+    if (!IsUsableFeed(url)) return false;
+    LoadedFeed() = url;
+    return true;
+  }
+  return false;
+}
+
+bool SUUpdaterMBS::IsLoaded() { return LoadedFeed().isValid(); }
+QUrl SUUpdaterMBS::FeedURL() { return LoadedFeed(); }
+void SUUpdaterMBS::UnloadForTests() { LoadedFeed() = QUrl(); }
+
+void SUUpdaterMBS::checkForUpdates() { StartCheck(true); }
+void SUUpdaterMBS::checkForUpdateInformation() { StartCheck(false); }
+
+QString SUUpdaterMBS::CurrentVersion() {
+  return QStringLiteral("%1.%2.%3").arg(App::MajorVersion()).arg(App::MinorVersion()).arg(App::BugVersion());
+}
+
+bool SUUpdaterMBS::IsNewer(const QString& candidate, const QString& current) {
+  const QStringList a = candidate.split(u'.');
+  const QStringList b = current.split(u'.');
+  const qsizetype n = std::max(a.size(), b.size());
+  for (qsizetype i = 0; i < n; ++i) {
+    const qint64 x = i < a.size() ? FieldValue(a[i]) : 0;
+    const qint64 y = i < b.size() ? FieldValue(b[i]) : 0;
+    if (x != y) return x > y;
+  }
+  return false;
+}
+
+std::optional<SUAppcastMBS> SUUpdaterMBS::ParseAppcast(const QByteArray& data, QString* error) {
+  QXmlStreamReader xml(data);
+  SUAppcastMBS appcast;
+  bool sawRss = false;
+  SUAppcastItemMBS* item = nullptr;
+  auto fail = [&](const QString& why) -> std::optional<SUAppcastMBS> {
+    if (error) *error = why;
+    return std::nullopt;
+  };
+  while (!xml.atEnd()) {
+    xml.readNext();
+    if (xml.isStartElement()) {
+      const QStringView name = xml.name();
+      if (!sawRss) {
+        if (name != u"rss") return fail(QStringLiteral("The update feed is not an RSS document."));
+        sawRss = true;
+      } else if (name == u"item") {
+        appcast.items.emplace_back();
+        item = &appcast.items.back();
+      } else if (item) {
+        if (name == u"enclosure") {
+          // The attributes of the file an update would be made of: only its version
+          // and signature are read; the file itself is never fetched.
+          const QXmlStreamAttributes attrs = xml.attributes();
+          for (const QXmlStreamAttribute& a : attrs) {
+            if (a.name() == u"version" && item->versionString.isEmpty())
+              item->versionString = a.value().toString().trimmed();
+            else if (a.name() == u"shortVersionString" && item->displayVersionString.isEmpty())
+              item->displayVersionString = a.value().toString().trimmed();
+            else if (a.name() == u"dsaSignature" && item->DSASignature.isEmpty())
+              item->DSASignature = a.value().toString().trimmed();
+          }
+        } else if (name == u"title") {
+          item->title = xml.readElementText(QXmlStreamReader::IncludeChildElements).trimmed();
+        } else if (name == u"version") {
+          item->versionString = xml.readElementText(QXmlStreamReader::IncludeChildElements).trimmed();
+        } else if (name == u"shortVersionString") {
+          item->displayVersionString =
+              xml.readElementText(QXmlStreamReader::IncludeChildElements).trimmed();
+        } else if (name == u"link") {
+          item->infoURL = xml.readElementText(QXmlStreamReader::IncludeChildElements).trimmed();
+        } else if (name == u"signature") {
+          item->DSASignature = xml.readElementText(QXmlStreamReader::IncludeChildElements).trimmed();
+        }
+      }
+    } else if (xml.isEndElement() && xml.name() == u"item") {
+      item = nullptr;
+    }
+  }
+  if (xml.hasError())
+    return fail(QStringLiteral("The update feed is not well-formed (line %1: %2).")
+                    .arg(xml.lineNumber())
+                    .arg(xml.errorString()));
+  if (!sawRss) return fail(QStringLiteral("The update feed is empty."));
+  for (SUAppcastItemMBS& i : appcast.items)
+    if (i.displayVersionString.isEmpty()) i.displayVersionString = i.versionString;
+  return appcast;
+}
+
+void SUUpdaterMBS::Event_didFindValidUpdate(const SUAppcastItemMBS&) {}
+void SUUpdaterMBS::Event_didFinishLoadingAppcast(const SUAppcastMBS&) {}
+void SUUpdaterMBS::Event_updaterDidNotFindUpdate() {}
+void SUUpdaterMBS::Event_willInstallUpdate(const SUAppcastItemMBS&) {}
+
+void SUUpdaterMBS::StartCheck(bool withMessages) {
+  if (!IsLoaded())
+    throw NSExceptionMBS(QStringLiteral("The update checker has no feed address."));
+  if (IsChecking()) return;   // the running check reports for both
+  withMessages_ = withMessages;
+  if (!net_) net_ = new QNetworkAccessManager(this);
+  QNetworkRequest request(FeedURL());
+  request.setTransferTimeout(kTransferTimeoutMs);
+  request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
+                       QNetworkRequest::NoLessSafeRedirectPolicy);
+  request.setHeader(QNetworkRequest::UserAgentHeader,
+                    QStringLiteral("%1/%2").arg(QLatin1String(kProductName), CurrentVersion()));
+  reply_ = net_->get(request);
+  QNetworkReply* reply = reply_;
+  connect(reply, &QNetworkReply::downloadProgress, this, [reply](qint64 received, qint64) {
+    if (received > kMaxFeedBytes) {
+      reply->setProperty("tooLarge", true);
+      reply->abort();
+    }
+  });
+  connect(reply, &QNetworkReply::finished, this, &SUUpdaterMBS::Finished);
+}
+
+void SUUpdaterMBS::Finished() {
+  QNetworkReply* reply = reply_;
+  reply_ = nullptr;
+  if (!reply) return;
+  reply->deleteLater();
+
+  QString error;
+  std::optional<SUAppcastMBS> appcast;
+  const QByteArray data = reply->bytesAvailable() <= kMaxFeedBytes ? reply->readAll() : QByteArray();
+  if (reply->error() != QNetworkReply::NoError) {
+    error = reply->property("tooLarge").toBool() ? QStringLiteral("The update feed is too large.")
+                                                 : reply->errorString();
+  } else {
+    appcast = ParseAppcast(data, &error);
+  }
+
+  if (!appcast) {
+    if (withMessages_)
+      platform::MsgBox(Text(SparkleModule::StrTheSearch, "Research at:") + texts::EndOfLine() +
+                           FeedURL().toString() + texts::EndOfLine() + error,
+                       48, WarningTitle());
+    emit CheckFinished();
+    return;
+  }
+
+  Event_didFinishLoadingAppcast(*appcast);
+  const SUAppcastItemMBS* newest = nullptr;
+  for (const SUAppcastItemMBS& item : appcast->items) {
+    if (item.versionString.isEmpty()) continue;
+    if (!newest || IsNewer(item.versionString, newest->versionString)) newest = &item;
+  }
+  if (newest && IsNewer(newest->versionString, CurrentVersion())) {
+    const SUAppcastItemMBS found = *newest;
+    Event_didFindValidUpdate(found);
+    if (withMessages_) ShowNewer(found);
+  } else {
+    Event_updaterDidNotFindUpdate();
+    if (withMessages_)
+      platform::MsgBox(Text(SparkleModule::StrYourApp, "Your application ") +
+                           QLatin1String(kProductName) +
+                           Text(SparkleModule::StrUptoDate, " is uptodate."),
+                       64, QString());
+  }
+  emit CheckFinished();
+}
+
+void SUUpdaterMBS::ShowNewer(const SUAppcastItemMBS& item) {
+  const QString head = Text(SparkleModule::StrNewerVersion, "There is a newer version (") +
+                       item.displayVersionString + Text(SparkleModule::StrOf, ") of ") +
+                       QLatin1String(kProductName) + QStringLiteral(".");
+  if (!IsWebPage(item.infoURL)) {
+    // No page the browser could safely be sent to: say so, offer nothing to open.
+    platform::MsgBox(head, 64, QString());
+    return;
+  }
+  const int answer = platform::MsgBox(
+      head + Text(SparkleModule::StrwWishUpdate, " Do you wish to obtain the update ?"), 52,
+      QString());
+  if (answer == platform::kMsgYes) platform::OpenUrl(item.infoURL);
+}

@@ -1,0 +1,310 @@
+#include "update/SparkleModule.h"
+
+#include <QCoreApplication>
+
+#include "app/App.h"
+#include "app/MenuAccessors.h"
+#include "numfields/PrefsDlg.h"
+#include "platform/FileRef.h"
+#include "platform/MsgBox.h"
+#include "platform/Resources.h"
+#include "platform/Seams.h"
+#include "texts/LangTable.h"
+#include "texts/SabirBasic.h"
+#include "update/TSUUpdater.h"
+#include "update/UpdateDlg.h"
+#include "update/WEventLog.h"
+
+#include <QLabel>
+#include <QPushButton>
+
+namespace SparkleModule {
+
+bool CheckAtStart = false;
+bool gSparkleOn = false;
+TSUUpdater* Sparkle = nullptr;
+bool AfficheSiUpToDate = false;
+QString SetupName;
+QString StrUrlBase;
+
+QString StrSparkleInitError;
+QString StrYourApp;
+QString StrUptoDate;
+QString StrNewerVersion;
+QString StrOf;
+QString StrwWishUpdate;
+QString StrNotWebConnected;
+QString StrVersionNumbers;
+QString StrBadFormat;
+QString StrOr;
+QString StrErrorInCompression;
+QString StrWebPatient;
+QString StrNotFound;
+QString StrWarningDowload;
+QString StrWarningForUpdate;
+QString StrTheSearch;
+QString StrNotASuccess;
+QString StrDescriptionFile;
+QString StrWasNotFound;
+
+namespace {
+
+constexpr const char kProductName[] = "Tarvelo";
+
+// What a row of the table writes: a module text, or a caption of another window.
+enum class Target {
+  Text,
+  MenuCheckUpdate,
+  CBUpdAtStart,
+  UpdateDlgTitle,
+  UpdateDlgPBOk,
+  UpdateDlgPBYes,
+  UpdateDlgPBNo,
+  UpdateDlgPBAbort,
+  WEventLogTitle,
+  NotWebConnected,   // two lines
+  WarningDowload,    // four pieces around SetupName and the product's name
+};
+
+struct Row {
+  Target target;
+  QString* text;       // for Target::Text
+  const char* value[3];  // English, French, German (UTF-8)
+};
+
+// The second line of StrNotWebConnected, and the pieces of StrWarningDowload.
+constexpr const char* kNotWebConnectedLine2[3] = {
+    "You cannot check for update...",
+    "Vous ne pouvez vérifier les mises à jour...",
+    "Sie können nicht nach Updates suchen...",
+};
+constexpr const char* kDowloadPieces[3][4] = {
+    {"TarveloGo download", "Before execute ", " exit ", ". "},
+    {"TarveloVa télécharger ", "Avant d'éxécuter ", " quittez ", "."},
+    {"Go Tarvelozum Download ", "Vor der Durchführung von ", " verlassen ", "."},
+};
+
+// Every value, in the order in which the language routine assigns it.
+const Row kRows[] = {
+    {Target::Text, &StrSparkleInitError,
+     {"Failed to initialize Sparkle", "Echec à l'initialisation de Sparkle",
+      "Fehler bei der Initialisierung von Sparkle"}},
+    {Target::MenuCheckUpdate, nullptr,
+     {"Check for update", "Vérifier les mises à jour", "Nach Updates suchen"}},
+    {Target::Text, &StrYourApp, {"Your application ", "Votre application ", "Ihre Anwendung "}},
+    {Target::Text, &StrUptoDate, {" is uptodate.", " est à jour.", " aktuell ist."}},
+    {Target::Text, &StrNewerVersion,
+     {"There is a newer version (", "Il existe une version plus récente (",
+      "Es gibt eine neuere Version ("}},
+    {Target::Text, &StrOf, {") of ", ") de ", ") von"}},
+    {Target::Text, &StrwWishUpdate,
+     {" Do you wish to obtain the update ?", " Voulez-vous obtenir la mise à jour ?",
+      " Möchten Sie das Update zu erhalten?"}},
+    {Target::CBUpdAtStart, nullptr,
+     {"Check for updates at start", "Vérifier les mises à jour au démarrage",
+      "Nach Updates beim Start"}},
+    {Target::NotWebConnected, &StrNotWebConnected,
+     {"You are not connected to a network.", "Vous n'êtes pas connectés à un réseau.",
+      "Sie sind nicht mit einem Netzwerk verbunden sind."}},
+    {Target::UpdateDlgTitle, nullptr,
+     {"Checking update", "Vérification des mises à jour", "Update-Prüfung aus"}},
+    {Target::UpdateDlgPBOk, nullptr, {"Ok", "Ok", "Ok"}},
+    {Target::UpdateDlgPBYes, nullptr, {"Yes", "Oui", "Ja"}},
+    {Target::UpdateDlgPBNo, nullptr, {"No", "Non", "Nein"}},
+    {Target::UpdateDlgPBAbort, nullptr, {"Abort", "Abandonner", "Aufgeben"}},
+    {Target::Text, &StrVersionNumbers,
+     {"Warging ! The version numbers", "Attention ! Les numéros de version",
+      "Achtung! Die Versionsnummern"}},
+    {Target::Text, &StrBadFormat,
+     {" are not well formatted", " ne sont pas correctement formatés",
+      " nicht korrekt formatiert"}},
+    {Target::Text, &StrOr, {" or ", " ou ", " oder "}},
+    {Target::Text, &StrErrorInCompression,
+     {"The compression of the application has failed.",
+      "Échec de la compression de l'application.",
+      "Fehler bei der Komprimierung der Anwendung."}},
+    {Target::WEventLogTitle, nullptr,
+     {"Events Log", "Registre des événements", "Bericht der Ereignisse"}},
+    {Target::Text, &StrWebPatient,
+     {"Please wait, searching for updates on the web...",
+      "Patientez SVP, recherche des mises à jour sur le web...",
+      "Bitte warten, Suche nach Updates im Internet..."}},
+    {Target::Text, &StrNotFound, {"Not Found.", "est introuvable", "nicht gefunden"}},
+    {Target::WarningDowload, &StrWarningDowload, {nullptr, nullptr, nullptr}},
+    {Target::Text, &StrWarningForUpdate,
+     {"If the web link you seem blocked, during the audit of updates, click the menu Tarvelo",
+      "Si la liaison web vous parait bloquée, durant la vérification des mises à jour, "
+      "cliquez sur le menu Tarvelo",
+      "Wenn die Web-Link scheinen stecken, bei der Überprüfung von Updates, klicken Sie auf "
+      "das Menü Tarvelo"}},
+    {Target::Text, &StrTheSearch, {"Research at:", "La recherche à l'adresse:", "Die Forschung an:"}},
+    {Target::Text, &StrNotASuccess,
+     {"is unsuccessful. Do you want to continue ?", "est infructueuse. Voulez-vous continuer ?",
+      "fehlgeschlagen ist. Wollen Sie fortfahren ?"}},
+    {Target::Text, &StrDescriptionFile,
+     {"The description file:", "Le fichier de description:", "Die Beschreibungsdatei:"}},
+    {Target::Text, &StrWasNotFound,
+     {" was not found.", " n'a pas été trouvé.", " wurde nicht gefunden."}},
+};
+
+QString U(const char* s) { return QString::fromUtf8(s); }
+
+// Applies one row for language `lang` (0, 1 or 2).
+void Apply(const Row& r, int lang) {
+  const QString v = U(r.value[lang]);
+  switch (r.target) {
+    case Target::Text:
+      *r.text = v;
+      break;
+    case Target::NotWebConnected:
+      *r.text = v + texts::EndOfLine() + U(kNotWebConnectedLine2[lang]);
+      break;
+    case Target::WarningDowload: {
+      const auto& p = kDowloadPieces[lang];
+      // Rebuilt from its first piece every time: nothing is carried over.
+      *r.text = U(p[0]) + SetupName + "." + texts::EndOfLine() + U(p[1]) + SetupName + U(p[2]) +
+                U(kProductName) + U(p[3]);
+      break;
+    }
+    case Target::MenuCheckUpdate:
+      if (platform::MenuItem* item = MenuCheckUpdate()) item->SetText(v);
+      break;
+    case Target::CBUpdAtStart:
+      PrefsDlg::Get()->CBUpdAtStart->setText(v);
+      break;
+    case Target::UpdateDlgTitle:
+      UpdateDlg::Get()->setWindowTitle(v);
+      break;
+    case Target::UpdateDlgPBOk:
+      UpdateDlg::Get()->PBOk->setText(v);
+      break;
+    case Target::UpdateDlgPBYes:
+      UpdateDlg::Get()->PBYes->setText(v);
+      break;
+    case Target::UpdateDlgPBNo:
+      UpdateDlg::Get()->PBNo->setText(v);
+      break;
+    case Target::UpdateDlgPBAbort:
+      UpdateDlg::Get()->PBAbort->setText(v);
+      break;
+    case Target::WEventLogTitle:
+      WEventLog::Get()->setWindowTitle(v);
+      break;
+  }
+}
+
+std::optional<platform::FolderItem>& FrameworkFolderOverride() {
+  static std::optional<platform::FolderItem> f;
+  return f;
+}
+
+// The checker's folder beside the executable; null when no reference can be made.
+platform::FolderItem FrameworkFolder() {
+  if (FrameworkFolderOverride()) return *FrameworkFolderOverride();
+  const QString exe = platform::ExecutableFolder();
+  if (exe.isEmpty()) return {};
+  return platform::FolderItem(exe).Child(QStringLiteral("Sparkle.framework"));
+}
+
+// The part of a check that may raise the checker's exception.
+void DoCheckUpdate(bool b) {
+  if (!platform::NetworkConnected()) {
+    platform::MsgBox(StrNotWebConnected);
+    return;
+  }
+  platform::MsgBox(StrWarningForUpdate);
+  // An updater must exist as well as the flag: a start-up that the checker's exception
+  // interrupted leaves the flag on with no updater, and that is reported like a failed load.
+  if (gSparkleOn && Sparkle) {
+    if (b)
+      Sparkle->checkForUpdates();
+    else
+      Sparkle->checkForUpdateInformation();
+    return;
+  }
+  App::Get()->GetNetworkInterface();
+  platform::MsgBox(StrSparkleInitError);
+}
+
+}  // namespace
+
+void InitSparkle() {
+  try {
+    gSparkleOn = true;
+    const platform::FolderItem folder = FrameworkFolder();
+    if (folder.IsNull()) {
+      gSparkleOn = false;
+      platform::MsgBox(QStringLiteral("Nil folder item"));
+      return;
+    }
+    if (!SUUpdaterMBS::LoadFramework(folder)) {
+      platform::MsgBox(StrSparkleInitError);
+      gSparkleOn = false;
+      return;
+    }
+    auto* updater = new TSUUpdater();
+    if (QCoreApplication* app = QCoreApplication::instance()) updater->setParent(app);
+    delete Sparkle;
+    Sparkle = updater;
+    Sparkle->CheckVersion();
+    if (CheckAtStart) {
+      platform::MsgBox(StrWarningForUpdate);
+      Sparkle->checkForUpdates();
+    }
+    if (platform::MenuItem* item = MenuCheckUpdate()) item->SetVisible(gSparkleOn);
+  } catch (const NSExceptionMBS& e) {
+    platform::MsgBox(e.message());
+  }
+}
+
+void VerifieMiseAJour() {
+  try {
+    CheckUpdate(true);
+  } catch (const NSExceptionMBS& e) {
+    platform::MsgBox(e.message());
+  }
+}
+
+void CheckUpdate(bool b) {
+  try {
+    DoCheckUpdate(b);
+  } catch (const NSExceptionMBS& e) {
+    platform::MsgBox(e.message());
+  }
+}
+
+void WriteCheckStartPrefs(platform::TextOutputStream& stream) {
+  stream.WriteLine(QStringLiteral("CheckAtStart"));
+  stream.WriteLine(CheckAtStart ? QStringLiteral("true") : QStringLiteral("false"));
+}
+
+void ReadCheckStartPrefs(platform::TextInputStream& stream) {
+  stream.ReadLine();   // the label, not compared
+  CheckAtStart = stream.ReadLine() == QLatin1String("true");
+}
+
+void SetLangageSparkle() {
+  const int32_t lang = SabirBasic::Langage;
+  if (lang < 0 || lang > 2) return;
+  for (const Row& r : kRows) Apply(r, lang);
+}
+
+void SetFrameworkFolderForTests(const std::optional<platform::FolderItem>& folder) {
+  FrameworkFolderOverride() = folder;
+}
+
+void ResetForTests() {
+  CheckAtStart = false;
+  gSparkleOn = false;
+  delete Sparkle;
+  Sparkle = nullptr;
+  AfficheSiUpToDate = false;
+  SetupName.clear();
+  StrUrlBase.clear();
+  for (const Row& r : kRows)
+    if (r.text) r.text->clear();
+  FrameworkFolderOverride().reset();
+  SUUpdaterMBS::UnloadForTests();
+}
+
+}  // namespace SparkleModule

@@ -1,0 +1,59 @@
+#pragma once
+// The update module: loads the update checker from "Sparkle.framework" beside the
+// executable, checks for newer versions at start-up (when the preferences ask for it)
+// and from the Check Update command, keeps the start-up preference and the update
+// texts in English, French and German.
+#include <QString>
+#include <optional>
+
+#include "platform/FileRef.h"
+
+class TSUUpdater;
+
+namespace SparkleModule {
+
+// State.
+extern bool CheckAtStart;       // check for updates when the program starts
+extern bool gSparkleOn;         // loading has not failed
+extern TSUUpdater* Sparkle;     // the one updater, owned by the module; null until loaded
+extern bool AfficheSiUpToDate;
+extern QString SetupName;
+extern QString StrUrlBase;
+
+// Update texts (empty until the first language switch).
+extern QString StrSparkleInitError;
+extern QString StrYourApp;
+extern QString StrUptoDate;
+extern QString StrNewerVersion;
+extern QString StrOf;
+extern QString StrwWishUpdate;
+extern QString StrNotWebConnected;
+extern QString StrVersionNumbers;
+extern QString StrBadFormat;
+extern QString StrOr;
+extern QString StrErrorInCompression;
+extern QString StrWebPatient;
+extern QString StrNotFound;
+extern QString StrWarningDowload;
+extern QString StrWarningForUpdate;
+extern QString StrTheSearch;
+extern QString StrNotASuccess;
+extern QString StrDescriptionFile;
+extern QString StrWasNotFound;
+
+// Entry points.
+void InitSparkle();
+void VerifieMiseAJour();
+void CheckUpdate(bool b);
+void WriteCheckStartPrefs(platform::TextOutputStream& stream);
+void ReadCheckStartPrefs(platform::TextInputStream& stream);
+void SetLangageSparkle();
+
+// Tests: back to the state of a program that has just started (no updater, every
+// text empty, CheckAtStart false).
+void ResetForTests();
+// Tests: the folder looked in instead of "Sparkle.framework" beside the executable
+// (a null reference stands for one that cannot be made); empty to look beside it again.
+void SetFrameworkFolderForTests(const std::optional<platform::FolderItem>& folder);
+
+}  // namespace SparkleModule

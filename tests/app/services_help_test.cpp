@@ -1,0 +1,91 @@
+// The help document of each language, and the web copy when it cannot be opened.
+#include <QDir>
+
+#include "platform/Resources.h"
+#include "services_fixture.h"
+
+namespace {
+
+class Help : public ServicesTest {
+ protected:
+  void SetUp() override {
+    ServicesTest::SetUp();
+    ASSERT_TRUE(resources.isValid());
+    ASSERT_TRUE(QDir(resources.path()).mkdir("Documentation Mac"));
+    platform::SetResourcesFolderOverride(resources.path());
+    platform::hooks().openDocument = [this](const QString& path) {
+      events.push_back("document " + path);
+      return documentOpens;
+    };
+    platform::hooks().openUrl = [this](const QString& url) {
+      events.push_back("url " + url + " after " + QString::number(boxes.shown.size()) + " messages");
+      return true;
+    };
+    boxes.AnswerAllWith(platform::kMsgOk);
+  }
+  void TearDown() override {
+    platform::SetResourcesFolderOverride(QString());
+    ServicesTest::TearDown();
+  }
+  QString Doc(const QString& name) const { return resources.path() + "/Documentation Mac/" + name; }
+  void AddDoc(const QString& name) const {
+    QFile f(Doc(name));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("%PDF-1.4\n");
+  }
+
+  QTemporaryDir resources;
+  platform::MsgBoxRecorder boxes;
+  std::vector<QString> events;
+  bool documentOpens = true;
+};
+
+TEST_F(Help, OpensTheDocumentOfEachLanguage) {
+  AddDoc("MacHelpTarveloEnglish.pdf");
+  AddDoc("MacHelpTarveloFrench.pdf");
+  SetLanguage(0);
+  EXPECT_TRUE(app->_AideHelp_Action());
+  SetLanguage(1);
+  app->DoHelp();
+  EXPECT_TRUE(boxes.shown.empty());
+  ASSERT_EQ(events.size(), 2u);
+  EXPECT_EQ(events[0], "document " + Doc("MacHelpTarveloEnglish.pdf"));
+  EXPECT_EQ(events[1], "document " + Doc("MacHelpTarveloFrench.pdf"));
+}
+
+TEST_F(Help, MissingOrUnopenableDocumentGivesTheMessageThenTheWebCopy) {
+  struct Case {
+    const char* name;
+    int32_t langage;
+    bool present, opens;
+    QString text;
+  };
+  const Case cases[] = {
+      {"English, missing", 0, false, true,
+       "Unable to find file MacHelpTarveloEnglish.pdf.\nTry to locate the file on the web."},
+      {"French, missing", 1, false, true,
+       "Impossible de trouver le fichier MacHelpTarveloFrench.pdf.\n"
+       "Essai pour localiser le fichier sur le web."},
+      {"English, the viewer fails", 0, true, false,
+       "Unable to find file MacHelpTarveloEnglish.pdf.\nTry to locate the file on the web."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    QFile::remove(Doc("MacHelpTarveloEnglish.pdf"));
+    if (c.present) AddDoc("MacHelpTarveloEnglish.pdf");
+    documentOpens = c.opens;
+    SetLanguage(c.langage);
+    boxes.shown.clear();
+    events.clear();
+    app->DoHelp();
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_EQ(boxes.shown[0].text, c.text);
+    EXPECT_EQ(boxes.shown[0].code, 0);
+    EXPECT_TRUE(boxes.shown[0].title.isEmpty());
+    ASSERT_FALSE(events.empty());
+    EXPECT_EQ(events.back(), "url " + SabirBasic::URLHelpFileName + " after 1 messages");
+    EXPECT_TRUE(SabirBasic::URLHelpFileName.endsWith("/Contents/Tarvelo/MacHelp"));
+  }
+}
+
+}  // namespace

@@ -1,0 +1,114 @@
+// The preferences command: values into the dialog, back on OK with the page for the
+// orientation and the file written, the language undone on Cancel.
+#include <QComboBox>
+#include <QPageLayout>
+#include <QPrinter>
+
+#include "app/AppSvcPage.h"
+#include "numfields/PrefsDlg.h"
+#include "services_fixture.h"
+
+namespace {
+
+class PrefsCommand : public ServicesTest {
+ protected:
+  void TearDown() override {
+    AppSvc::PageSetupMaker() = nullptr;
+    ServicesTest::TearDown();
+  }
+  // Shows the dialog through `drive`, which plays the user's part.
+  void Run(std::function<void(PrefsDlg*)> drive) {
+    platform::hooks().showModal = [drive](QDialog* d) {
+      auto* dlg = qobject_cast<PrefsDlg*>(d);
+      EXPECT_NE(dlg, nullptr);
+      if (dlg) drive(dlg);
+      return 0;
+    };
+    EXPECT_FALSE(app->_AidePreferences_Action());
+  }
+};
+
+TEST_F(PrefsCommand, OkBringsTheValuesBackAndWritesTheFile) {
+  struct Case {
+    const char* name;
+    int32_t unit, orientation;
+  };
+  for (const Case& c : {Case{"millimetres", 0, 2}, Case{"inches", 1, 2}, Case{"portrait", 0, 1}}) {
+    SCOPED_TRACE(c.name);
+    app->Longueur = 109.0;
+    app->Unit = c.unit;
+    app->Orientation = c.orientation;
+    SparkleModule::CheckAtStart = true;
+    QFile::remove(PrefsPath());
+    Run([&](PrefsDlg* d) {
+      EXPECT_EQ(d->Longueur, 109.0);
+      EXPECT_EQ(d->Unit, c.unit);
+      EXPECT_EQ(d->Orientation, c.orientation);
+      EXPECT_TRUE(d->CBUpdAtStart->isChecked());
+      d->CBUpdAtStart->setChecked(false);
+      d->PBOk->click();
+    });
+    // An unedited length comes back exactly, whatever its unit.
+    EXPECT_EQ(app->Longueur, 109.0);
+    EXPECT_EQ(app->Scale, 109.0 / 500.0);
+    EXPECT_EQ(app->Unit, c.unit);
+    EXPECT_EQ(app->Orientation, c.orientation);
+    EXPECT_FALSE(SparkleModule::CheckAtStart);
+    // No printer: the 72-dpi page for the orientation.
+    EXPECT_EQ(app->HorizontalResolution, 72);
+    EXPECT_EQ(app->PrintableWidthInPixels, c.orientation == 2 ? 783 : 559);
+    EXPECT_EQ(app->PrintableHeightInPixels, c.orientation == 2 ? 559 : 783);
+    EXPECT_EQ(app->HPixelsPerMM, 72 / 25.4);
+    EXPECT_EQ(PrefsBytes(), "PrefsVersion\n2\nRef Length\n109.00000\nUnits\n" +
+                                QByteArray::number(c.unit) + "\nLangage\n0\nOrientation\n" +
+                                QByteArray::number(c.orientation) + "\nCheckAtStart\nfalse\n1\n");
+  }
+}
+
+TEST_F(PrefsCommand, OkWithAPrinterTakesThePageForTheOrientation) {
+  AppSvc::PageSetupMaker() = [] {
+    auto p = std::make_shared<QPrinter>(QPrinter::HighResolution);
+    p->setOutputFormat(QPrinter::PdfFormat);
+    p->setResolution(72);
+    p->setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
+                                 QMarginsF(36, 18, 36, 18), QPageLayout::Point));
+    return p;
+  };
+  app->Orientation = 2;
+  app->DefaultPrinter();
+  ASSERT_TRUE(app->PrinterExist);
+  app->PageTop = 5;
+  app->PageLeft = 6;
+  Run([](PrefsDlg* d) {
+    d->Orientation = 1;   // the (hidden) portrait box
+    d->PBOk->click();
+  });
+  EXPECT_EQ(app->Orientation, 1);
+  EXPECT_EQ(app->PtrSp->pageLayout().orientation(), QPageLayout::Portrait);
+  EXPECT_EQ(app->PageHeight, 842);
+  EXPECT_EQ(app->PageWidth, 595);
+  EXPECT_EQ(app->PrintableHeightInPixels, 806);
+  EXPECT_EQ(app->PrintableWidthInPixels, 523);
+  EXPECT_EQ(app->PageTop, 5);
+  EXPECT_EQ(app->PageLeft, 6);
+}
+
+TEST_F(PrefsCommand, CancelUndoesTheLanguageButNotTheAutomaticFlag) {
+  AutoLangModule::Automatic = true;
+  app->Longueur = 109.0;
+  Run([](PrefsDlg* d) {
+    d->PPLangage->setCurrentIndex(2);   // "French"
+    emit d->PPLangage->activated(2);
+    EXPECT_EQ(SabirBasic::Langage, 1);
+    EXPECT_EQ(SabirBasic::Warning, "Attention");
+    d->Longueur = 150.0;
+    d->PBCancel->click();
+  });
+  EXPECT_EQ(SabirBasic::Langage, 0);
+  EXPECT_EQ(SabirBasic::Warning, "Warning");
+  EXPECT_FALSE(AutoLangModule::Automatic);
+  EXPECT_EQ(app->Longueur, 109.0);
+  EXPECT_FALSE(QFile::exists(PrefsPath()));
+}
+
+}  // namespace

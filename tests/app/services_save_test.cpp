@@ -1,0 +1,139 @@
+// Saving the picture: the stamp of the information line, the proposed name, the JPEG
+// written and the name remembered, and the failures.
+#include <QDir>
+#include <QImageReader>
+#include <QLabel>
+
+#include "app/AppSvcPage.h"
+#include "phasespace/MW.h"
+#include "services_fixture.h"
+#include "texts/SabirTarvelo.h"
+
+namespace {
+
+class SavePicture : public ServicesTest {
+ protected:
+  void SetUp() override {
+    ServicesTest::SetUp();
+    app->CurrentPictureFileName = SabirBasic::StrUntitled;
+    mw = MW::Get();
+    mw->NewPicture(900, 600);
+    mw->CurGraphics->ForeColor = QColor(0, 0, 0);
+    mw->STError->setText(QStringLiteral("Omega = +01.01000"));
+    platform::hooks().saveFile = [this](const QString& title, const QString& prompt,
+                                        const QString& proposed) {
+      asked.push_back({title, prompt, proposed});
+      return answer;
+    };
+  }
+  // True when the picture holds a non-white pixel in the band just above the stamp's
+  // baseline, right of its start.
+  bool StampedAt(const QImage& img, int x, int y) const {
+    for (int yy = y - 12; yy <= y; ++yy)
+      for (int xx = x; xx < x + 150; ++xx)
+        if (img.pixel(xx, yy) != qRgb(255, 255, 255)) return true;
+    return false;
+  }
+  struct Ask {
+    QString title, prompt, proposed;
+  };
+  std::vector<Ask> asked;
+  QString answer;
+  MW* mw = nullptr;
+};
+
+TEST(StampPosition, IsAFifteenthAcrossAndATwentiethDown) {
+  EXPECT_EQ(AppSvc::StampPosition(900, 600).x, 60);
+  EXPECT_EQ(AppSvc::StampPosition(900, 600).y, 30);
+  EXPECT_EQ(AppSvc::StampPosition(450, 400).x, 30);
+  EXPECT_EQ(AppSvc::StampPosition(450, 400).y, 20);
+}
+
+TEST_F(SavePicture, NoPictureGivesTheMessageAndNoDialog) {
+  mw->MyPict.reset();
+  mw->CurGraphics.reset();
+  platform::MsgBoxRecorder boxes;
+  boxes.AnswerAllWith(platform::kMsgOk);
+  EXPECT_TRUE(app->_MenuSavePict_Action());
+  ASSERT_EQ(boxes.shown.size(), 1u);
+  EXPECT_EQ(boxes.shown[0].text, "Out of memory");
+  EXPECT_EQ(boxes.shown[0].code, platform::kMsgStop);
+  EXPECT_EQ(boxes.shown[0].title, "Write error.");
+  EXPECT_TRUE(asked.empty());
+  EXPECT_EQ(app->CurrentPictureFileName, "Untitled.jpg");
+}
+
+TEST_F(SavePicture, WritesAJpegAndRemembersItsName) {
+  answer = dir.path() + "/run1.jpg";
+  platform::MsgBoxRecorder boxes;
+  app->DoSavePicture();
+  EXPECT_TRUE(boxes.shown.empty());
+  ASSERT_EQ(asked.size(), 1u);
+  EXPECT_EQ(asked[0].title, "Picture save");
+  EXPECT_EQ(asked[0].prompt, "Choose the savegard name...");
+  EXPECT_EQ(asked[0].proposed, "Untitled.jpg");
+  EXPECT_EQ(app->CurrentPictureFileName, "run1.jpg");
+  EXPECT_TRUE(StampedAt(*mw->MyPict, 60, 30));
+
+  QImageReader reader(answer);
+  EXPECT_EQ(reader.format(), "jpeg");
+  const QImage saved = reader.read();
+  ASSERT_FALSE(saved.isNull());
+  EXPECT_EQ(saved.size(), QSize(900, 600));
+  EXPECT_TRUE(StampedAt(saved, 60, 30));
+
+  // The next save proposes the name just used.
+  answer.clear();
+  app->DoSavePicture();
+  ASSERT_EQ(asked.size(), 2u);
+  EXPECT_EQ(asked[1].proposed, "run1.jpg");
+}
+
+TEST_F(SavePicture, FrenchStartNameStaysAfterASwitch) {
+  SetLanguage(1);
+  app->CurrentPictureFileName = SabirBasic::StrUntitled;
+  SetLanguage(0);
+  answer.clear();
+  app->DoSavePicture();
+  ASSERT_EQ(asked.size(), 1u);
+  EXPECT_EQ(asked[0].proposed, "Sans_Titre.jpg");
+}
+
+TEST_F(SavePicture, CancelWritesNothingButTheStampStays) {
+  answer.clear();
+  platform::MsgBoxRecorder boxes;
+  app->DoSavePicture();
+  EXPECT_TRUE(boxes.shown.empty());
+  EXPECT_EQ(app->CurrentPictureFileName, "Untitled.jpg");
+  EXPECT_TRUE(QDir(dir.path()).entryList(QDir::Files).isEmpty());
+  EXPECT_TRUE(StampedAt(*mw->MyPict, 60, 30));
+}
+
+TEST_F(SavePicture, FailedWriteIsReportedAndTheNameKept) {
+  answer = dir.path() + "/no such folder/run2.jpg";
+  for (int langage : {0, 1}) {
+    SetLanguage(langage);
+    platform::MsgBoxRecorder boxes;
+    boxes.AnswerAllWith(platform::kMsgOk);
+    app->DoSavePicture();
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_EQ(boxes.shown[0].text, "run2.jpg. " + SabirBasic::WriteFileError);
+    EXPECT_EQ(boxes.shown[0].code, platform::kMsgCaution);
+    EXPECT_EQ(boxes.shown[0].title, SabirBasic::Warning + " !");
+    EXPECT_EQ(app->CurrentPictureFileName, "Untitled.jpg");
+  }
+}
+
+TEST_F(SavePicture, FailedWriteLeavesTheFormerFileWhole) {
+  // A folder under the chosen name cannot be replaced by a picture.
+  answer = dir.path() + "/taken.jpg";
+  ASSERT_TRUE(QDir(dir.path()).mkdir("taken.jpg"));
+  platform::MsgBoxRecorder boxes;
+  boxes.AnswerAllWith(platform::kMsgOk);
+  app->DoSavePicture();
+  EXPECT_EQ(boxes.shown.size(), 1u);
+  EXPECT_TRUE(QFileInfo(answer).isDir());
+  EXPECT_EQ(app->CurrentPictureFileName, "Untitled.jpg");
+}
+
+}  // namespace

@@ -1,0 +1,85 @@
+#pragma once
+// A main window with the program's default parameters, English texts and no real
+// message box, sound or Shift key; each test gets a fresh window and App.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QImage>
+#include <QLabel>
+#include <QPointer>
+
+#include "app/App.h"
+#include "geometry/Math.h"
+#include "geometry/TEchelle.h"
+#include "geometry/TPt.h"
+#include "geometry/TPtDbl.h"
+#include "geometry/TRect.h"
+#include "geometry/TRectDbl.h"
+#include "phasespace/MW.h"
+#include "phasespace/Monitor.h"
+#include "platform/MsgBox.h"
+#include "platform/Seams.h"
+#include "platform/Yield.h"
+#include "texts/SabirBasic.h"
+#include "texts/SabirTarvelo.h"
+
+class PhaseSpaceTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (MW* old = MW::Existing()) delete old;
+    MW::StoreLimitForTests = 0;
+    App::ResetForTests();
+    App* a = App::Get();
+    a->Omega = 1.01;
+    a->Epsilon = 0.1;
+    a->NPas = 100;
+    a->Pas = 6.2831853 / a->Omega / a->NPas;
+    a->Position = 1.0;
+    a->Vitesse = 0.0;
+    a->TMax = 2000.0;
+    a->VMax = 3.14159265;
+    a->VMin = -3.14159265;
+    a->PositionMin = 0.0;
+    a->PositionMax = 3.14159265;
+    a->VitesseMin = -3.14159265;
+    a->VitesseMax = 3.14159265;
+    a->NSamples = 3;
+    a->DotSize = 2;
+    a->DotSizeOnTwo = 1;
+    a->DotColor = QColor(0xFF, 0, 0);
+    a->PrinterExist = false;
+    Math::xn.assign(2, 0.0);
+    Math::xm.assign(2, 0.0);
+    Math::x.assign(2, 0.0);
+    Math::xx.assign(2, 0.0);
+    SabirBasic::Langage = 0;
+    SabirTarvelo::SetParamsLangage();
+    platform::hooks().shiftKeyDown = [this] { return shift; };
+    platform::hooks().randomInt = [this](int) { return randomValue; };
+    mw = MW::Get();
+  }
+  void TearDown() override {
+    if (MW* w = MW::Existing()) delete w;
+    if (Monitor* m = Monitor::Existing()) m->hide();
+  }
+
+  // The first trajectory of the current parameters, as the start-up runs it.
+  void FirstRun() {
+    App::Get()->ParamsChanged = true;
+    mw->DoFirstScan();
+  }
+  QRgb Pixel(int x, int y) const { return mw->MyPict->pixel(x, y) & 0xFFFFFF; }
+  bool PlotHasColour(QRgb rgb) const {
+    const QImage& im = *mw->MyPict;
+    for (int y = 11; y < im.height() - 40; ++y)
+      for (int x = 41; x < im.width() - 10; ++x)
+        if ((im.pixel(x, y) & 0xFFFFFF) == rgb) return true;
+    return false;
+  }
+
+  platform::ScopedHooks hooksGuard;
+  platform::MsgBoxRecorder boxes;
+  bool shift = false;
+  int randomValue = 0;
+  MW* mw = nullptr;
+};

@@ -1,0 +1,148 @@
+// The scan dialog with the application's exchange, and the tool palette.
+#include <QKeyEvent>
+#include <QPushButton>
+#include <QTest>
+
+#include "PhaseSpaceFixture.h"
+#include "numfields/ContainerNumEdit.h"
+#include "numfields/EditNum.h"
+#include "phasespace/ScanDlg.h"
+#include "phasespace/Tools.h"
+#include "platform/Numbers.h"
+
+class ScanDialog : public PhaseSpaceTest {
+ protected:
+  // Runs App::AskScan; `user` acts on the shown dialog and presses a button.
+  void AskScan(const std::function<void(ScanDlg*)>& user) {
+    platform::hooks().showModal = [&](QDialog* d) {
+      auto* dlg = qobject_cast<ScanDlg*>(d);
+      EXPECT_NE(dlg, nullptr);
+      dlg->show();
+      QApplication::processEvents();
+      user(dlg);
+      QApplication::processEvents();
+      EXPECT_FALSE(dlg->isVisible()) << "a button hides the dialog";
+      dlg->hide();
+      return 0;
+    };
+    App::Get()->AskScan();
+  }
+  static void Type(ScanDlg* d, const QString& text) {
+    EditNum* ef = d->CCNSamples->EF;
+    ef->setFocus();
+    ef->selectAll();
+    QTest::keyClicks(ef, text);
+  }
+};
+
+TEST_F(ScanDialog, LayoutAndFieldSetUp) {
+  AskScan([](ScanDlg* d) {
+    ContainerNumEdit* c = d->CCNSamples;
+    EditNum* ef = c->EF;
+    EXPECT_EQ(d->width(), 300);
+    EXPECT_EQ(ef->Value, 3.0);
+    EXPECT_EQ(ef->text(), QStringLiteral("3"));
+    EXPECT_EQ(ef->Pas, 1.0);
+    EXPECT_TRUE(ef->HasMinimum);
+    EXPECT_EQ(ef->MinValue, 2.0);
+    EXPECT_TRUE(ef->HasMaximum);
+    EXPECT_EQ(ef->MaxValue, 51.0);
+    EXPECT_FALSE(ef->OnlyInteger);
+    EXPECT_TRUE(ef->SilentMode);
+    EXPECT_EQ(ef->formatStr, QStringLiteral("##"));
+    EXPECT_EQ(ef->EditID, 11);
+    EXPECT_EQ(c->CTTitle->text(), QStringLiteral("Number of samples"));
+    EXPECT_EQ(c->CTUnit->text(), QString());
+    EXPECT_EQ(c->TextAlignment, 2);
+    EXPECT_EQ(c->Layout, 1);
+    EXPECT_EQ(c->x(), platform::ToInt32((300 - c->width()) / 2.0));
+    EXPECT_EQ(c->y(), 14);
+    EXPECT_EQ(d->PBOk->y(), 14 + c->height() + 5);
+    EXPECT_EQ(d->PBCancel->y(), d->PBOk->y());
+    EXPECT_EQ(d->height(), c->height() + 59);
+    EXPECT_EQ(d->PBOk->size(), QSize(80, 20));
+    EXPECT_TRUE(d->PBOk->isDefault());
+    d->PBOk->click();
+  });
+}
+
+TEST_F(ScanDialog, FirstAndLaterArrangementAndTheExchange) {
+  App* app = App::Get();
+  app->PremierLancement = true;
+  mw->PBScan->setEnabled(false);
+  // First time: OK alone, centred; the value typed is taken.
+  AskScan([](ScanDlg* d) {
+    EXPECT_FALSE(d->PBCancel->isVisible());
+    EXPECT_EQ(d->PBOk->x(), 110);
+    Type(d, "60");   // above the maximum: 51, silently
+    EXPECT_EQ(d->CCNSamples->EF->text(), QStringLiteral("51"));
+    QTest::mouseClick(d->PBOk, Qt::LeftButton);
+  });
+  EXPECT_TRUE(boxes.shown.empty());
+  EXPECT_EQ(app->NSamples, 51);
+  EXPECT_TRUE(mw->PBScan->isEnabled());
+  // Later: both buttons; a value below the minimum goes back; Cancel keeps NSamples.
+  mw->PBScan->setEnabled(false);
+  AskScan([](ScanDlg* d) {
+    EXPECT_TRUE(d->PBCancel->isVisible());
+    EXPECT_EQ(d->PBOk->x(), 20);
+    EXPECT_EQ(d->PBCancel->x(), 200);
+    EXPECT_EQ(d->CCNSamples->EF->text(), QStringLiteral("51"));
+    Type(d, "1");
+    EXPECT_EQ(d->CCNSamples->EF->Value, 51.0);
+    QTest::mouseClick(d->PBCancel, Qt::LeftButton);
+  });
+  EXPECT_FALSE(ScanDlg::Get()->IsOk);
+  EXPECT_EQ(app->NSamples, 51);
+  EXPECT_TRUE(mw->PBScan->isEnabled());
+  // A decimal value is accepted by the field and made whole by the exchange.
+  AskScan([](ScanDlg* d) {
+    Type(d, "3.5");
+    EXPECT_EQ(d->CCNSamples->EF->Value, 3.5);
+    d->PBOk->click();
+  });
+  EXPECT_EQ(app->NSamples, 3);
+}
+
+TEST_F(ScanDialog, OnlyTheButtonsCloseItAndActivationResetsTheField) {
+  App::Get()->PremierLancement = true;
+  AskScan([](ScanDlg* d) {
+    QTest::keyClick(d, Qt::Key_Escape);
+    d->close();
+    EXPECT_TRUE(d->isVisible());
+    Type(d, "7");
+    EXPECT_EQ(d->CCNSamples->EF->Value, 7.0);
+    d->Event_Activate();   // brought to the front again
+    EXPECT_EQ(d->CCNSamples->EF->Value, 3.0);
+    EXPECT_EQ(d->CCNSamples->EF->text(), QStringLiteral("3"));
+    d->PBOk->click();
+  });
+  EXPECT_TRUE(ScanDlg::Get()->IsOk);
+}
+
+TEST(ToolPalette, HiddenWithItsTenButtons) {
+  Tools* t = Tools::Get();
+  EXPECT_EQ(Tools::Get(), t);
+  EXPECT_FALSE(t->isVisible());
+  EXPECT_EQ(t->size(), QSize(79, 190));
+  const std::pair<ButtonMBS*, QPoint> at[] = {
+      {t->ButtonMBS1, {5, 5}},    {t->ButtonMBS2, {5, 42}},  {t->ButtonMBS3, {5, 79}},
+      {t->ButtonMBS4, {5, 116}},  {t->ButtonMBS5, {5, 153}}, {t->ButtonMBS6, {42, 153}},
+      {t->ButtonMBS7, {42, 116}}, {t->ButtonMBS8, {42, 79}}, {t->ButtonMBS9, {42, 42}},
+      {t->ButtonMBS10, {42, 5}},
+  };
+  int n = 1;
+  for (const auto& [b, pos] : at) {
+    ASSERT_NE(b, nullptr);
+    EXPECT_EQ(b->objectName(), QStringLiteral("ButtonMBS%1").arg(n++));
+    EXPECT_EQ(b->geometry(), QRect(pos, QSize(32, 32)));
+    EXPECT_TRUE(b->TestEnabled);
+    EXPECT_FALSE(b->Sticky || b->Toggle || b->Value || b->TestPressed || b->TestMouseOver);
+  }
+  EXPECT_TRUE(t->ButtonMBS7->ImageNormal.isNull());
+  EXPECT_TRUE(t->ButtonMBS8->ImageNormal.isNull());
+  EXPECT_TRUE(t->ButtonMBS9->ImageNormal.isNull());
+  t->ButtonMBS1->click();   // inert
+  t->close();
+  EXPECT_EQ(Tools::Get(), t);
+}

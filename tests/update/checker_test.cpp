@@ -1,0 +1,187 @@
+// The update checker against feeds served on 127.0.0.1: the events the program's
+// updater logs, the checker's own messages, and the event log window.
+#include <QLoggingCategory>
+#include <QSignalSpy>
+
+#include "update/TSUUpdater.h"
+#include "update_fixture.h"
+
+namespace {
+
+QByteArray Feed(const QList<QByteArray>& items) {
+  QByteArray xml = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<rss version=\"2.0\"><channel>"
+                   "<title>Tarvelo</title><link>https://www.quorvane.example/</link>";
+  for (const QByteArray& i : items) xml += "<item>" + i + "</item>";
+  return xml + "</channel></rss>";
+}
+
+QByteArray Item(const QByteArray& title, const QByteArray& version, const QByteArray& link,
+                const QByteArray& signature) {
+  return "<title>" + title + "</title><version>" + version + "</version><link>" + link +
+         "</link><signature>" + signature + "</signature>";
+}
+
+// Collects what is written to the updater's debugging log.
+QStringList* debugLines = nullptr;
+void Capture(QtMsgType, const QMessageLogContext& context, const QString& message) {
+  if (debugLines && QByteArray(context.category) == "tarvelo.update") debugLines->push_back(message);
+}
+
+class CheckerTest : public UpdateTest {
+ protected:
+  void SetUp() override {
+    UpdateTest::SetUp();
+    SetLanguage(0);
+    debugLines = &debug;
+    previous = qInstallMessageHandler(Capture);
+  }
+  void TearDown() override {
+    qInstallMessageHandler(previous);
+    debugLines = nullptr;
+    UpdateTest::TearDown();
+  }
+  // Runs one check of a fresh updater against `url`; its messages go to `boxes`.
+  void Check(const QString& url, bool withMessages = true) {
+    WriteSettings(url);
+    ASSERT_TRUE(SUUpdaterMBS::LoadFramework(platform::FolderItem(dir.path()).Child("Sparkle.framework")));
+    TSUUpdater updater;
+    QSignalSpy done(&updater, &SUUpdaterMBS::CheckFinished);
+    if (withMessages)
+      updater.checkForUpdates();
+    else
+      updater.checkForUpdateInformation();
+    ASSERT_TRUE(updater.IsChecking());
+    ASSERT_TRUE(done.wait(10000));
+    EXPECT_FALSE(updater.IsChecking());
+  }
+
+  LoopbackServer server;
+  platform::MsgBoxRecorder boxes;
+  QStringList debug;
+  QtMessageHandler previous = nullptr;
+};
+
+TEST_F(CheckerTest, NewerVersionIsLoggedAndItsPageOffered) {
+  server.body = Feed({Item("Tarvelo 0.9", "0.9.0", "https://www.quorvane.example/old", "OLD"),
+                      Item("", "99.1.0", "https://www.quorvane.example/download", "MC0CFQ=="),
+                      Item("Tarvelo 3", "3.0.0", "https://www.quorvane.example/three", "THREE")});
+  boxes.Queue(platform::kMsgYes);
+  Check(server.Url());
+  const QStringList lines{"didFinishLoadingAppcast", "didFindValidUpdate", "Title: ",
+                          "Version: 99.1.0", "DSA Signature: MC0CFQ=="};
+  EXPECT_EQ(LogRows(), lines);
+  EXPECT_EQ(debug, lines);
+  ASSERT_EQ(boxes.shown.size(), 1u);
+  EXPECT_EQ(boxes.shown[0].text,
+            "There is a newer version (99.1.0) of Tarvelo. Do you wish to obtain the update ?");
+  EXPECT_EQ(boxes.shown[0].code, 52);
+  EXPECT_EQ(opened, std::vector<QString>{"https://www.quorvane.example/download"});
+  // Nothing is ever fetched but the feed.
+  EXPECT_EQ(server.requests, 1);
+}
+
+TEST_F(CheckerTest, DecliningTheNewerVersionOpensNothing) {
+  server.body = Feed({Item("Next", "99.0.0", "https://www.quorvane.example/download", "S")});
+  boxes.Queue(platform::kMsgNo);
+  Check(server.Url());
+  EXPECT_TRUE(opened.empty());
+}
+
+TEST_F(CheckerTest, PageThatIsNotAWebAddressIsNeverOpened) {
+  for (const char* link : {"file:///etc/passwd", "javascript:alert(1)", ""}) {
+    server.body = Feed({Item("Next", "99.0.0", link, "S")});
+    boxes.shown.clear();
+    boxes.AnswerAllWith(platform::kMsgYes);
+    Check(server.Url());
+    ASSERT_EQ(boxes.shown.size(), 1u) << link;
+    EXPECT_EQ(boxes.shown[0].text, "There is a newer version (99.0.0) of Tarvelo.") << link;
+    EXPECT_EQ(boxes.shown[0].code, 64);
+  }
+  EXPECT_TRUE(opened.empty());
+}
+
+TEST_F(CheckerTest, SameOrOlderVersionIsUpToDate) {
+  server.body = Feed({Item("This one", SUUpdaterMBS::CurrentVersion().toUtf8(), "https://a.example/", "S"),
+                      Item("Older", "0.0.1", "https://a.example/", "S")});
+  boxes.Queue(platform::kMsgOk);
+  Check(server.Url());
+  EXPECT_EQ(LogRows(), (QStringList{"didFinishLoadingAppcast", "updaterDidNotFindUpdate"}));
+  EXPECT_EQ(Texts(boxes), QStringList{"Your application Tarvelo is uptodate."});
+}
+
+TEST_F(CheckerTest, InformationOnlyCheckShowsNoMessage) {
+  server.body = Feed({Item("Next", "99.0.0", "https://a.example/", "S")});
+  Check(server.Url(), false);
+  EXPECT_EQ(LogRows().size(), 5);
+  EXPECT_TRUE(boxes.shown.empty());
+}
+
+TEST_F(CheckerTest, FailedFetchesRaiseNoEventAndAreReported) {
+  struct Case {
+    const char* name;
+    QByteArray status;
+    QByteArray body;
+    bool closedPort;
+  };
+  const Case cases[] = {
+      {"malformed XML", "200 OK", "<rss><channel><item><title>x</item></rss>", false},
+      {"not a feed", "200 OK", "<html><body>hello</body></html>", false},
+      {"HTTP error", "404 Not Found", "gone", false},
+      {"unreachable", "200 OK", "", true},
+  };
+  for (const Case& c : cases) {
+    server.status = c.status;
+    server.body = c.body;
+    boxes.shown.clear();
+    boxes.AnswerAllWith(platform::kMsgOk);
+    const QString url = c.closedPort ? LoopbackServer::ClosedUrl() : server.Url();
+    Check(url);
+    EXPECT_TRUE(LogRows().isEmpty()) << c.name;
+    ASSERT_EQ(boxes.shown.size(), 1u) << c.name;
+    EXPECT_TRUE(boxes.shown[0].text.startsWith("Research at:\n" + url + "\n")) << c.name;
+    EXPECT_GT(boxes.shown[0].text.size(), ("Research at:\n" + url + "\n").size()) << c.name;
+    EXPECT_EQ(boxes.shown[0].title, "Warning !") << c.name;
+  }
+}
+
+TEST_F(CheckerTest, TwoChecksAppendToTheSameLog) {
+  server.body = Feed({});
+  boxes.AnswerAllWith(platform::kMsgOk);
+  DropWindows();   // as before any language was applied
+  Check(server.Url());
+  Check(server.Url());
+  EXPECT_EQ(LogRows(), (QStringList{"didFinishLoadingAppcast", "updaterDidNotFindUpdate",
+                                    "didFinishLoadingAppcast", "updaterDidNotFindUpdate"}));
+  // The window was made by the first line, hidden, with its design title.
+  EXPECT_FALSE(WEventLog::Get()->isVisible());
+  EXPECT_EQ(WEventLog::Get()->windowTitle(), "Eventlog");
+}
+
+TEST(CheckerVersions, FieldsCompareAsWholeNumbers) {
+  struct Case {
+    const char* candidate;
+    const char* current;
+    bool newer;
+  };
+  const Case cases[] = {{"1.10.0", "1.9.0", true}, {"1.0.1", "1.0.0", true}, {"1.0", "1.0.0", false},
+                        {"1.0.0.1", "1.0.0", true}, {"2", "1.99.99", true}, {"1.0.0", "1.0.0", false},
+                        {"0.9.9", "1.0.0", false},  {"1.2b.0", "1.2.0", false}};
+  for (const Case& c : cases)
+    EXPECT_EQ(SUUpdaterMBS::IsNewer(c.candidate, c.current), c.newer) << c.candidate << " > " << c.current;
+}
+
+TEST_F(CheckerTest, EventLogListFollowsTheWindowsSize) {
+  WEventLog* w = WEventLog::Get();
+  EXPECT_EQ(w->size(), QSize(500, 180));
+  EXPECT_EQ(w->List->geometry(), QRect(20, 14, 460, 146));
+  w->show();
+  w->resize(800, 400);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(w->List->geometry(), QRect(20, 14, 760, 366));
+  w->resize(300, 100);   // not below its minimum size
+  QCoreApplication::processEvents();
+  EXPECT_EQ(w->List->geometry(), QRect(20, 14, 460, 146));
+  w->hide();
+}
+
+}  // namespace
