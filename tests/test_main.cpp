@@ -7,6 +7,8 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
+#include "platform/MsgBox.h"
+
 int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QTemporaryDir runtime;
@@ -20,5 +22,8 @@ int main(int argc, char** argv) {
   QStandardPaths::setTestModeEnabled(true);
   ::testing::InitGoogleTest(&argc, argv);
   QApplication app(argc, argv);
+  // No test may leave a real message box waiting for a click: a message that no test
+  // answered fails that test instead of hanging the run.
+  platform::MsgBoxRecorder strayMessages;
   return RUN_ALL_TESTS();
 }

@@ -35,6 +35,11 @@ App* _NewAppInstance() {
   return a;
 }
 
+platform::MenuBar* App::MenuBar() {
+  if (!menuBar_) menuBar_ = MainMenuBar::Get();
+  return menuBar_;
+}
+
 int App::MajorVersion() { return TARVELO_VERSION_MAJOR; }
 int App::MinorVersion() { return TARVELO_VERSION_MINOR; }
 int App::BugVersion() { return TARVELO_VERSION_PATCH; }

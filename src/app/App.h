@@ -8,12 +8,14 @@
 #include <cstdint>
 #include <memory>
 
+#include <QPointer>
+
 #include "platform/FileRef.h"
+#include "platform/Menu.h"
 
 class QPrinter;
 class QImage;
 class QWidget;
-namespace platform { class MenuBar; }
 
 class App : public QObject {
   Q_OBJECT
@@ -120,15 +122,16 @@ class App : public QObject {
   static QString LongVersion();
   static platform::FolderItem ExecutableFile();
 
-  // The application's menu bar, installed when the object is made.
-  platform::MenuBar* MenuBar() const { return menuBar_; }
+  // The application's menu bar, installed when the object is made (and again should
+  // the single bar have been made anew).
+  platform::MenuBar* MenuBar();
 
  private:
   App();
   ~App() override;
   friend App* _NewAppInstance();
   static App* instance_;
-  platform::MenuBar* menuBar_ = nullptr;   // not owned: the single MainMenuBar
+  QPointer<platform::MenuBar> menuBar_;   // not owned: the single MainMenuBar
 };
 
 // Makes the single App: construction values, Constructor, the menu bar, registration.

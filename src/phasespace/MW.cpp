@@ -311,10 +311,12 @@ void MW::keyPressEvent(QKeyEvent* e) {
 }
 
 void MW::RefreshWindow() {
-  // A full refresh repaints the canvas from the picture, which wipes the outline.
-  if (Cnvs) Cnvs->overlay_.clear();
-  update();
-  if (Cnvs) Cnvs->update();
+  // A full refresh repaints the canvas from the picture, which wipes the outline. The
+  // other controls repaint themselves when their texts change.
+  if (Cnvs) {
+    Cnvs->overlay_.clear();
+    Cnvs->update();
+  }
 }
 
 // ---------------------------------------------------------------------------------
@@ -669,14 +671,18 @@ double MW::FoldPosition(double x) {
   // Far away, repeated subtraction would take too long or stop moving the value:
   // bring it near first, then fold as usual.
   if (std::fabs(x) > 1.0e6 * kTwoPi) x = std::fmod(x, kTwoPi);
+  // The same subtractions one by one (the values stay exact); the scheduler gets its
+  // turn every few dozen of them, which is as often as anyone can tell.
+  uint32_t n = 0;
   while (x > kPi) {
     x = x - kTwoPi;
-    platform::Yield();
+    if ((++n & 63u) == 0) platform::Yield();
   }
   while (x < -kPi) {
     x = x + kTwoPi;
-    platform::Yield();
+    if ((++n & 63u) == 0) platform::Yield();
   }
+  if (n != 0) platform::Yield();
   return x;
 }
 
@@ -689,15 +695,17 @@ void MW::DoScanning(double x0, double y0, const QColor& c) {
   Math::xn[0] = x0;
   Math::xn[1] = y0;
   Math::tn = 0.0;
-  int32_t k = 0;
   int32_t npas = app->NPas;
   if (npas < 1) npas = 1;
+  // The step count modulo NPas, kept as a counter: a division per step would cost
+  // more than the rest of the loop's own work.
+  int32_t phase = 0;
   platform::Graphics* g = G();
   if (g) g->ForeColor = c;
   Monitor* mon = Monitor::Get();
   storeFailed_ = false;
   while (Math::tn <= Tmax) {
-    if (k % npas == 0) {
+    if (phase == 0) {
       const double x = FoldPosition(Math::xn[0]);
       const double v = Math::xn[1];
       if (MyScale) DrawPoint(x, v);
@@ -718,14 +726,15 @@ void MW::DoScanning(double x0, double y0, const QColor& c) {
       }
       FlushProgress(false);
     }
-    k = k + 1;
+    if (++phase == npas) phase = 0;
     Math::RungeKutta(Math::tn, Math::xn, Math::xm, Math::h, Math::tm);
     Math::tn = Math::tm;
     Math::xn[0] = Math::xm[0];
     Math::xn[1] = Math::xm[1];
     platform::Yield();
   }
-  FlushProgress(true);
+  FlushProgress(false);
+  Monitor::Get()->PBProgress->Show();
   app->ParamsChanged = false;
   STMousePos->setText(SabirTarvelo::StrNumberOfDotsInMemory + QString::number(NbrOfNotedPoints));
   SetItemVisible(MenuRedraw(), NbrOfNotedPoints > 0 && MyPict != nullptr);
@@ -738,8 +747,13 @@ void MW::DoScanning(double x0, double y0, const QColor& c) {
 }
 
 void MW::FlushProgress(bool force) {
+  if (!force && !Monitor::Get()->DueForRepaint()) return;
+  ApplyProgress();
+  Monitor::Get()->NoteProgress(true);
+}
+
+void MW::ApplyProgress() {
   Monitor* mon = Monitor::Get();
-  if (!force && !mon->DueForRepaint()) return;
   if (stepTextPending_) {
     stepTextPending_ = false;
     mon->STIJ->setText(QStringLiteral("Tn = ") +
@@ -747,7 +761,6 @@ void MW::FlushProgress(bool force) {
                        QStringLiteral(" ") + SabirTarvelo::StrPeriod);
   }
   mon->PBProgress->Show();
-  mon->NoteProgress(true);
 }
 
 void MW::PrepareMonitor(const QString& text, int32_t maximum, bool) {
@@ -762,6 +775,7 @@ void MW::PrepareMonitor(const QString& text, int32_t maximum, bool) {
   mon->STIJ->setText(QString());
   mon->STIJ->setVisible(true);
   stepTextPending_ = false;
+  lastStepTime_ = 0.0;
   if (!mon->isVisible()) {
     if (isVisible()) {
       // Over the main window, the first time and whenever it was hidden.
@@ -769,12 +783,12 @@ void MW::PrepareMonitor(const QString& text, int32_t maximum, bool) {
     }
     mon->show();
   }
-  mon->NoteProgress(true);
+  mon->NoteProgress(false);
 }
 
 void MW::FinishMonitor(const QString& advice, bool hideStepLabel) {
   Monitor* mon = Monitor::Get();
-  FlushProgress(true);
+  ApplyProgress();
   mon->STIJ->setVisible(!hideStepLabel);
   mon->PBOk->setEnabled(true);
   TimerMonitor->setInterval(TimerPeriod);

@@ -257,7 +257,8 @@ class MW : public QMainWindow {
   void ShowPicture();               // the canvas shows the picture again
   static int32_t geometry_detail_Mul(int32_t a, int32_t b);
   static double FoldPosition(double x);
-  void FlushProgress(bool force);
+  void FlushProgress(bool force);   // shows the progress values when a repaint is due
+  void ApplyProgress();             // puts the progress values into the controls
   QString InfoLine() const;
   static QPointer<MW> instance_;
   bool storeFailed_ = false;

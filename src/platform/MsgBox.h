@@ -35,8 +35,8 @@ int MsgBox(const QString& text, int code, const QString& title);
 // Test responder: while one is installed no real box is shown; every message is
 // recorded and answered from the queue. A message with no queued answer and no
 // default answer is unanswered: it is printed to stderr, kept in unanswered, passed
-// to the failure reporter, and answered Cancel (OK for a one-button box) instead of
-// hanging. Test files that include <gtest/gtest.h> before this header get a
+// to the failure reporter, and given the answer of a dismissed box (DefaultAnswerFor:
+// Cancel for code 51) instead of hanging. Test files that include <gtest/gtest.h> before this header get a
 // reporter that fails the running test (ADD_FAILURE); without any reporter an
 // unanswered message aborts the program, so it can never pass silently.
 class MsgBoxRecorder {

@@ -155,6 +155,18 @@ TEST_F(PrefsFile, DamagedFilesAreReportedAndRewrittenWithoutHarm) {
   }
 }
 
+TEST_F(PrefsFile, UnreadableFileIsReportedThenWritten) {
+  // A folder under the file's name can be neither read nor replaced: two messages.
+  ASSERT_TRUE(QDir(dir.path()).mkdir(app->PreferencesFileName));
+  platform::MsgBoxRecorder boxes;
+  boxes.AnswerAllWith(platform::kMsgOk);
+  app->ReadPreferences();
+  ASSERT_EQ(boxes.shown.size(), 2u);
+  EXPECT_EQ(boxes.shown[0].text, "MacPrefsTarvelo.txt. Read error.");
+  EXPECT_TRUE(boxes.shown[1].text.startsWith("MacPrefsTarvelo.txt: "));
+  EXPECT_EQ(app->Longueur, 109.0);
+}
+
 TEST_F(PrefsFile, ValuesReadBeforeAFailureStay) {
   WritePrefsBytes("PrefsVersion\n2\nRef Length\n95.00000\nUnits\n1\n");
   platform::MsgBoxRecorder boxes;

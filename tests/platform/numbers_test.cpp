@@ -2,8 +2,13 @@
 // conversion and the double -> int32 rule, all independent of the user's locale.
 #include <gtest/gtest.h>
 
+#include <QFileInfo>
 #include <QLocale>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
 #include <clocale>
+#include <cstdlib>
 #include <cmath>
 #include <limits>
 
@@ -116,23 +121,53 @@ TEST(Format, ReadsBackAsTheValueShown) {
   EXPECT_NEAR(Val(sci), h, 0.000005e-2);
 }
 
-// A French user locale (decimal comma) changes nothing.
-TEST(Format, IgnoresTheUserLocale) {
-  const QLocale saved;
-  QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
-  const std::string savedC = std::setlocale(LC_ALL, nullptr);
-  const bool cLocaleChanged = std::setlocale(LC_ALL, "fr_FR.UTF-8") != nullptr;
+void ExpectLocaleFree() {
   EXPECT_EQ(Format(1.5, QStringLiteral("+##.00")), QStringLiteral("+1.50"));
   EXPECT_EQ(Format(109.0, QStringLiteral("###.00000")), QStringLiteral("109.00000"));
   EXPECT_EQ(Format(0.0622084, QStringLiteral("#.00000e")), QStringLiteral("6.22084e-2"));
   EXPECT_EQ(Format(1234567.0, QStringLiteral("#####")), QStringLiteral("1234567"));
+  EXPECT_EQ(Format(1.5, QString()), QStringLiteral("1.5"));
   EXPECT_DOUBLE_EQ(Val(QStringLiteral("87.50000")), 87.5);
+  EXPECT_DOUBLE_EQ(Val(QStringLiteral("6.22084e-2")), 0.0622084);
   EXPECT_TRUE(IsNumber(QStringLiteral("-.10")));
   EXPECT_FALSE(IsNumber(QStringLiteral("1,5")));
   EXPECT_DOUBLE_EQ(Val(QStringLiteral("1,5")), 1.0);
-  std::setlocale(LC_ALL, savedC.c_str());
+}
+
+// A French user locale (decimal comma) in Qt changes nothing.
+TEST(Format, IgnoresTheQtLocale) {
+  const QLocale saved;
+  QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
+  ExpectLocaleFree();
   QLocale::setDefault(saved);
-  if (!cLocaleChanged) GTEST_LOG_(INFO) << "fr_FR.UTF-8 C locale not installed; Qt locale only";
+}
+
+// Nor does a French C library locale. The machine may not have one installed: then
+// it is compiled from the system's locale sources into a temporary folder.
+TEST(Format, IgnoresTheCLocale) {
+  const std::string saved = std::setlocale(LC_ALL, nullptr);
+  QTemporaryDir dir;
+  const QByteArray savedLocPath = qgetenv("LOCPATH");
+  bool ok = std::setlocale(LC_ALL, "fr_FR.UTF-8") != nullptr;
+  if (!ok && QFileInfo::exists(QStringLiteral("/usr/share/i18n/locales/fr_FR")) &&
+      !QStandardPaths::findExecutable(QStringLiteral("localedef")).isEmpty()) {
+    QProcess p;
+    p.start(QStringLiteral("localedef"), {QStringLiteral("-i"), QStringLiteral("fr_FR"), QStringLiteral("-f"),
+                                          QStringLiteral("UTF-8"), dir.path() + QStringLiteral("/fr_FR.UTF-8")});
+    if (p.waitForFinished(120000) && p.exitCode() == 0) {
+      qputenv("LOCPATH", dir.path().toLocal8Bit());
+      ok = std::setlocale(LC_ALL, "fr_FR.UTF-8") != nullptr;
+    }
+  }
+  if (!ok) {
+    if (savedLocPath.isNull()) qunsetenv("LOCPATH");
+    GTEST_SKIP() << "no French C locale available";
+  }
+  EXPECT_STREQ(std::localeconv()->decimal_point, ",");
+  EXPECT_EQ(std::strtod("1.5", nullptr), 1.0) << "the C library now reads a decimal comma";
+  ExpectLocaleFree();
+  std::setlocale(LC_ALL, saved.c_str());
+  if (savedLocPath.isNull()) qunsetenv("LOCPATH"); else qputenv("LOCPATH", savedLocPath);
 }
 
 struct NumberCase {
