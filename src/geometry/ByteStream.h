@@ -24,10 +24,7 @@ class ByteStream {
 
   // True once a read has run past the end of the data.
   bool EndOfStream() const { return eof_; }
-  // Reading restarts from the first byte.
-  void Rewind() { pos_ = 0; eof_ = false; }
   const QByteArray& Data() const { return data_; }
-  qsizetype Position() const { return pos_; }
 
  private:
   bool Take(char* out, qsizetype n);

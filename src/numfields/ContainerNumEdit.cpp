@@ -102,7 +102,7 @@ NumEditGeometry ComputeNumEditLayout(NumEditGeometry g) {
 
   if (g.layout == 0) {
     const int32_t R = U > 0 ? F + A + U + 2 * gap : F + A + gap;
-    const int32_t C = platform::ToInt32(std::max(static_cast<double>(T), static_cast<double>(R)));
+    const int32_t C = std::max(T, R);
     g.width = C + 2 * gap;
     g.height = g.fieldHeight + g.titleHeight + 2 * gap;
     const int32_t W = g.width;

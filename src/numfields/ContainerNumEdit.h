@@ -1,6 +1,6 @@
 #pragma once
 // The labelled numeric control: a title, a numeric field (EditNum), up and down arrows
-// that step the field's value, and a unit, held together and laid out as one piece on
+// that step the field's value, and a unit, held together and laid out as a whole on
 // one row (Layout 1) or on two (Layout 0).
 #include <QLabel>
 #include <QWidget>

@@ -174,8 +174,7 @@ void ParamDlg::Init() {
   constexpr int32_t kGroupTop = 14, kGroupLeft = 30, kGap = 5, kFirstFieldOffset = 32;
   constexpr int32_t kBottomMargin = 20;
 
-  GBPhysic->move(GBPhysic->x(), kGroupTop);
-  GBPhysic->move(kGroupLeft, GBPhysic->y());
+  GBPhysic->move(kGroupLeft, kGroupTop);
   GBNumeric->move(kGroupLeft, GBNumeric->y());
   GBGraphic->move(kGroupLeft, GBGraphic->y());
 

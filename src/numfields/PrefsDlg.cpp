@@ -26,6 +26,18 @@ int32_t CentredIn(int32_t space, int32_t width) {
   return platform::ToInt32(static_cast<double>(space - width) / 2.0);
 }
 
+// The length field holds `mm` in the unit it shows, with that unit's bounds (50 to
+// 200 mm), step and pattern.
+void SetLengthUnit(EditNum* ef, bool inches, double mm) {
+  ef->HasMinimum = true;
+  ef->MinValue = inches ? 50.0 / kMMPerInch : 50.0;
+  ef->HasMaximum = true;
+  ef->MaxValue = inches ? 200.0 / kMMPerInch : 200.0;
+  ef->Pas = inches ? 0.01 : 0.5;
+  ef->formatStr = inches ? QStringLiteral("###.00") : QStringLiteral("###.0");
+  ef->Value = inches ? mm / kMMPerInch : mm;
+}
+
 }  // namespace
 
 PrefsDlg* PrefsDlg::Get() {
@@ -152,29 +164,11 @@ void PrefsDlg::SelectUnit() {
   // The field holds the length in the unit it shows, with bounds and a step for that
   // unit, so that OK converts only what the user entered.
   EditNum* ef = NEditA->EF;
-  if (RBmm->isChecked()) {
-    ef->HasMinimum = true;
-    ef->MinValue = 50.0;
-    ef->HasMaximum = true;
-    ef->MaxValue = 200.0;
-    ef->Pas = 0.5;
-    ef->formatStr = QStringLiteral("###.0");
-    ef->Value = Longueur;
-    ef->SetText(platform::Format(Longueur, ef->formatStr));
-    NEditA->CTUnit->setText(SabirBasic::InMMUnits);
-    Unit = 0;
-  } else {
-    ef->HasMinimum = true;
-    ef->MinValue = 50.0 / kMMPerInch;
-    ef->HasMaximum = true;
-    ef->MaxValue = 200.0 / kMMPerInch;
-    ef->Pas = 0.01;
-    ef->formatStr = QStringLiteral("###.00");
-    ef->Value = Longueur / kMMPerInch;
-    ef->SetText(platform::Format(Longueur / kMMPerInch, ef->formatStr));
-    NEditA->CTUnit->setText(SabirBasic::InInchesUnits);
-    Unit = 1;
-  }
+  const bool inches = !RBmm->isChecked();
+  SetLengthUnit(ef, inches, Longueur);
+  ef->SetText(platform::Format(ef->Value, ef->formatStr));
+  NEditA->CTUnit->setText(inches ? SabirBasic::InInchesUnits : SabirBasic::InMMUnits);
+  Unit = inches ? 1 : 0;
   ef->LastOkStr = ef->Text();
   shownLength_ = ef->Value;
 }
@@ -246,42 +240,34 @@ void PrefsDlg::CallValueChange(int32_t) {}
 
 void PrefsDlg::Init() {
   EditNum* ef = NEditA->EF;
-  const bool inches = (Unit == 1);
-  // 1. The length field, in the unit that it shows.
-  ef->Value = inches ? Longueur / kMMPerInch : Longueur;
-  ef->Pas = inches ? 0.01 : 0.5;
-  ef->HasMinimum = true;
-  ef->MinValue = inches ? 50.0 / kMMPerInch : 50.0;
-  ef->HasMaximum = true;
-  ef->MaxValue = inches ? 200.0 / kMMPerInch : 200.0;
+  // The length field, in the unit that it shows.
+  SetLengthUnit(ef, Unit == 1, Longueur);
   ef->OnlyInteger = false;
   ef->SilentMode = true;
-  ef->formatStr = inches ? QStringLiteral("###.00") : QStringLiteral("###.0");
   ef->EditID = 1;
-  // 2, 3. Its labels and layout.
+  // Its labels and layout.
   NEditA->CTTitle->setText(SabirBasic::STAskLenghtText);
   NEditA->CTUnit->setText(QString::fromUtf8("(en pouces)"));
   NEditA->TextAlignment = 2;
   NEditA->Layout = 1;
   NEditA->TextFieldWidth = 90;
   NEditA->PaintRect = false;
-  // 4, 5.
   ef->InitField();
   shownLength_ = ef->Value;
   NEditA->Resize();
   NEditA->move(CentredIn(width(), NEditA->width()), 168);
-  // 6, 7. Orientation.
+  // Orientation.
   CBPortrait->setText(SabirBasic::CBOrientationPortrait);
   CBLandscape->setText(SabirBasic::CBOrientationLandscape);
   if (Orientation == 1) CBPortrait->setChecked(true);
   else CBLandscape->setChecked(true);
-  // 8, 9. Language and captions.
+  // Language and captions.
   AutoLangModule::SetPrefsLangage(PPLangage);
   setWindowTitle(SabirBasic::PrefsDlgTitle);
   GBScaling->setTitle(SabirBasic::GBScalingCaption);
   NEditA->CTTitle->setText(SabirBasic::STAskLenghtText);
   STLangage->setText(SabirBasic::STLangageText);
-  // 10. Unit.
+  // Unit.
   if (Unit == 0) {
     NEditA->CTUnit->setText(SabirBasic::InMMUnits);
     RBmm->setText(SabirBasic::MMUnits);
@@ -293,7 +279,7 @@ void PrefsDlg::Init() {
     RBmm->setChecked(false);
     RBInch->setChecked(true);
   }
-  // 11 .. 14. What this program shows, centred left of the icon.
+  // What this program shows, centred left of the icon.
   STOrientation->hide();
   CBPortrait->hide();
   CBLandscape->hide();
@@ -303,7 +289,7 @@ void PrefsDlg::Init() {
     w->move(CentredIn(ImageWell1->x(), w->width()), w->y());
   CBUpdAtStart->move(CBUpdAtStart->x(), 14);
   CBUpdAtStart->show();
-  // 15. Standard heights; before the language is first applied they are still 0, and a
+  // Standard heights; before the language is first applied they are still 0, and a
   // button is never made 0 pixels high.
   if (SabirBasic::PBStandardHeight > 0) {
     PBOk->resize(PBOk->width(), SabirBasic::PBStandardHeight);
@@ -311,5 +297,4 @@ void PrefsDlg::Init() {
   }
   if (SabirBasic::ProgBarStandardHeight > 0)
     PPLangage->resize(PPLangage->width(), SabirBasic::ProgBarStandardHeight);
-  CBUpdAtStart->show();
 }

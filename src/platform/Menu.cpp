@@ -136,7 +136,7 @@ MenuItem* MenuItem::Append(Kind kind, const QString& name, const QString& captio
   if (kind_ != Kind::Menu || !menu_) return nullptr;
   auto* it = new MenuItem(kind, name, this);
   children_.push_back(it);
-  if (kind != Kind::Separator || !caption.isEmpty()) it->SetText(kind == Kind::Separator ? QStringLiteral("-") : caption);
+  if (kind != Kind::Separator) it->SetText(caption);   // a separator's caption stays "-"
   if (!shortcut.isEmpty()) it->SetShortcut(shortcut);
   menu_->addAction(it->action_);
   if (!parent_)

@@ -16,11 +16,8 @@ MsgBoxFailureReporter& Reporter() {
   return r;
 }
 
-struct ButtonSet {
-  std::vector<QMessageBox::StandardButton> buttons;  // in the order the code lists them
-};
-
-ButtonSet ButtonsFor(int code) {
+// The buttons of a code, in the order the code lists them.
+std::vector<QMessageBox::StandardButton> ButtonsFor(int code) {
   switch (code & 7) {
     case 1: return {{QMessageBox::Ok, QMessageBox::Cancel}};
     case 2: return {{QMessageBox::Abort, QMessageBox::Retry, QMessageBox::Ignore}};
@@ -81,16 +78,16 @@ std::unique_ptr<QMessageBox> MakeMessageBox(const ShownMessage& m, QWidget* pare
   box->setText(m.text);
   box->setWindowTitle(m.title);
   box->setIcon(IconFor(m.code));
-  const ButtonSet set = ButtonsFor(m.code);
+  const std::vector<QMessageBox::StandardButton> buttons = ButtonsFor(m.code);
   QMessageBox::StandardButtons all;
-  for (auto b : set.buttons) all |= b;
+  for (auto b : buttons) all |= b;
   box->setStandardButtons(all);
   size_t def = (m.code & 512) ? 2 : (m.code & 256) ? 1 : 0;
-  if (def >= set.buttons.size()) def = 0;
-  box->setDefaultButton(set.buttons[def]);
+  if (def >= buttons.size()) def = 0;
+  box->setDefaultButton(buttons[def]);
   // Escape and the window's close button give the dismissal answer.
   const int dismiss = DefaultAnswerFor(m.code);
-  for (auto b : set.buttons)
+  for (auto b : buttons)
     if (AnswerFor(b) == dismiss) box->setEscapeButton(b);
   return box;
 }
@@ -134,11 +131,8 @@ int MsgBoxRecorder::Answer(const ShownMessage& m) {
   return DefaultAnswerFor(m.code);
 }
 
-int MsgBox(const QString& text) {
-  const ShownMessage m{text, 0, {}};
-  if (current) return current->Answer(m);
-  return ShowReal(m);
-}
+// The text-only form is the box of code 0 (OK, no icon) without a title.
+int MsgBox(const QString& text) { return MsgBox(text, 0, QString()); }
 
 int MsgBox(const QString& text, int code, const QString& title) {
   const ShownMessage m{text, code, title};

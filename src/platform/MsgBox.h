@@ -51,7 +51,6 @@ class MsgBoxRecorder {
   std::vector<ShownMessage> unanswered;   // messages that found no answer
  private:
   friend int MsgBox(const QString&, int, const QString&);
-  friend int MsgBox(const QString&);
   int Answer(const ShownMessage& m);
   std::deque<int> queue_;
   int defaultAnswer_ = -1;

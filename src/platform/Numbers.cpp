@@ -232,6 +232,17 @@ int ScanNumeral(const QString& t, int i) {
   return j;
 }
 
+// Where the numeral after any leading blanks starts and ends (start == end: none).
+struct NumeralSpan {
+  int start, end;
+};
+NumeralSpan LeadingNumeral(const QString& t) {
+  const int n = int(t.size());
+  int i = 0;
+  while (i < n && IsBlank(t[i])) ++i;
+  return {i, ScanNumeral(t, i)};
+}
+
 // Converts an already checked numeral in the C locale, whatever the process locale.
 double ConvertNumeral(const QString& numeral) {
   static locale_t cLocale = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr));
@@ -242,24 +253,19 @@ double ConvertNumeral(const QString& numeral) {
 }  // namespace
 
 bool IsNumber(const QString& text) {
+  const NumeralSpan s = LeadingNumeral(text);
+  if (s.end == s.start) return false;
   const int n = int(text.size());
-  int i = 0;
-  while (i < n && IsBlank(text[i])) ++i;
-  const int end = ScanNumeral(text, i);
-  if (end == i) return false;
-  int k = end;
+  int k = s.end;
   while (k < n && IsBlank(text[k])) ++k;
   if (k != n) return false;
-  return std::isfinite(ConvertNumeral(text.mid(i, end - i)));
+  return std::isfinite(ConvertNumeral(text.mid(s.start, s.end - s.start)));
 }
 
 double Val(const QString& text) {
-  const int n = int(text.size());
-  int i = 0;
-  while (i < n && IsBlank(text[i])) ++i;
-  const int end = ScanNumeral(text, i);
-  if (end == i) return 0.0;
-  const double v = ConvertNumeral(text.mid(i, end - i));
+  const NumeralSpan s = LeadingNumeral(text);
+  if (s.end == s.start) return 0.0;
+  const double v = ConvertNumeral(text.mid(s.start, s.end - s.start));
   // A numeral too large for a double saturates at the largest finite value.
   if (std::isinf(v)) return v > 0 ? std::numeric_limits<double>::max() : -std::numeric_limits<double>::max();
   return v;

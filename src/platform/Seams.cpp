@@ -42,6 +42,14 @@ bool IsUsable(const QNetworkInterface& i) {
   return f.testFlag(QNetworkInterface::IsUp) && f.testFlag(QNetworkInterface::IsRunning) &&
          !f.testFlag(QNetworkInterface::IsLoopBack);
 }
+
+// Runs a modal dialog through its test hook when one is set; a null dialog is rejected.
+template <typename Dialog>
+int RunDialog(Dialog* d, const std::function<int(Dialog*)>& hook) {
+  if (!d) return QDialog::Rejected;
+  if (hook) return hook(d);
+  return d->exec();
+}
 }  // namespace
 
 QRect ScreenAvailableArea() {
@@ -129,11 +137,7 @@ QString AutoLangage() {
   return AutoLangageFor(QLocale::system());
 }
 
-int ShowModal(QDialog* dialog) {
-  if (!dialog) return QDialog::Rejected;
-  if (hooks().showModal) return hooks().showModal(dialog);
-  return dialog->exec();
-}
+int ShowModal(QDialog* dialog) { return RunDialog(dialog, hooks().showModal); }
 
 std::optional<QColor> PickColor(const QString& prompt, QColor initial) {
   if (hooks().pickColor) return hooks().pickColor(prompt, initial);
@@ -149,16 +153,8 @@ QString SaveFile(const QString& title, const QString& prompt, const QString& pro
   return QFileDialog::getSaveFileName(DialogParent(), title.isEmpty() ? prompt : title, start);
 }
 
-int RunPageSetupDialog(QPageSetupDialog* d) {
-  if (!d) return QDialog::Rejected;
-  if (hooks().pageSetupDialog) return hooks().pageSetupDialog(d);
-  return d->exec();
-}
+int RunPageSetupDialog(QPageSetupDialog* d) { return RunDialog(d, hooks().pageSetupDialog); }
 
-int RunPrintDialog(QPrintDialog* d) {
-  if (!d) return QDialog::Rejected;
-  if (hooks().printDialog) return hooks().printDialog(d);
-  return d->exec();
-}
+int RunPrintDialog(QPrintDialog* d) { return RunDialog(d, hooks().printDialog); }
 
 }  // namespace platform

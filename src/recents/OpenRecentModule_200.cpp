@@ -56,7 +56,7 @@ void InitRecents() {
 }
 
 void DeleteRecent(const QString& path) {
-  for (qsizetype i = 0; i <= FilePathName.size() - 1; ++i) {
+  for (qsizetype i = 0; i < FilePathName.size(); ++i) {
     if (FilePathName.at(i) == path) {
       // Lists out of step are an index error, raised before either list changes.
       if (i >= FileSurName.size()) throw platform::OutOfBoundsException();

@@ -2,6 +2,7 @@
 // Helpers shared by the text modules: tables of {target, English, French} values and
 // their assignment for one language index.
 #include <QString>
+#include <cstddef>
 #include <cstdint>
 
 namespace texts {
@@ -43,6 +44,12 @@ inline QString Pick(const char* english, const char* french, int32_t lang) {
 template <std::size_t N>
 void Assign(const TextRow (&rows)[N], int32_t lang) {
   for (const TextRow& r : rows) *r.target = Pick(r.english, r.french, lang);
+}
+
+// Empties every row's target, as before any language was applied.
+template <std::size_t N>
+void Clear(const TextRow (&rows)[N]) {
+  for (const TextRow& r : rows) r.target->clear();
 }
 
 // The lines for `lang`, joined by EndOfLine(): built anew, never appended to.

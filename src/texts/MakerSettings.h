@@ -4,6 +4,9 @@
 
 namespace MakerSettings {
 
+// The program's name as it stands in titles, file names and the checker's messages.
+inline constexpr const char kProductName[] = "Tarvelo";
+
 // The web site's root, without a trailing "/".
 inline constexpr const char kSiteRoot[] = "https://www.quorvane.example";
 // The contact address behind the about box's mail link.

@@ -146,7 +146,6 @@ const texts::LinesRow kAboutLines[] = {
      "     Date de cr\u00e9ation       : 6 octobre 2008"},
 };
 
-const char kProductName[] = "Tarvelo";
 const char kHelpHead[] = "MacHelp";
 const char* const kHelpTail[2] = {"English.pdf", "French.pdf"};
 
@@ -195,14 +194,16 @@ QString CaptionText(Caption c, int32_t langage) {
   return texts::FindCaption(kCaptions, c, langage);
 }
 
-QString AboutItemText() { return AboutDlgTitle + QString::fromUtf8(kProductName) + "..."; }
+QString AboutItemText() {
+  return AboutDlgTitle + QString::fromUtf8(MakerSettings::kProductName) + "...";
+}
 
 void SetLangage() {
   const QString siteRoot = QString::fromUtf8(MakerSettings::kSiteRoot);
 
   // Values that are the same in every language.
   QuorvSiteMail = QString::fromUtf8(MakerSettings::kMailLink);
-  WebFolder = QString::fromUtf8(kProductName);
+  WebFolder = QString::fromUtf8(MakerSettings::kProductName);
   HelpFileName = QString::fromUtf8(kHelpHead);
   URLHelpFileName = siteRoot + "/Contents/" + WebFolder + "/MacHelp";
   SparkleModule::StrUrlBase = siteRoot + "/Contents/" + WebFolder + "/";
@@ -214,7 +215,7 @@ void SetLangage() {
   if (texts::IsKnownLangage(lang)) {
     texts::Assign(kTexts, lang);   // AboutDlgTitle first: the About item is built from it
     SetMenuCaptions(lang);
-    HelpFileName = HelpFileName + QString::fromUtf8(kProductName) + kHelpTail[lang];
+    HelpFileName += QString::fromUtf8(MakerSettings::kProductName) + kHelpTail[lang];
     // Rebuilt from its first line on every run: nothing carries over from before.
     AboutStr = texts::JoinLines(kAboutLines, lang);
     CaptionToolsTitle(lang);
@@ -243,7 +244,7 @@ void SetLangage() {
 }
 
 void ResetForTests() {
-  for (const TextRow& r : kTexts) r.target->clear();
+  texts::Clear(kTexts);
   for (QString* t : {&AboutStr, &HelpFileName, &WebFolder, &URLHelpFileName, &QuorvSiteURL,
                      &QuorvSiteMail, &STCopyrightText})
     t->clear();

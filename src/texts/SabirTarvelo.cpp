@@ -142,8 +142,8 @@ void CaptionButtonsAndCopies() {
   MW::Get()->PBParams->setText(ParamDlg::Get()->windowTitle());
   ScanDlg* scan = ScanDlg::Get();   // made before the caption is read
   scan->setWindowTitle(MW::Get()->PBScanParams->text());
-  ScanDlg::Get()->PBOk->setText(SabirBasic::StrOk);
-  ScanDlg::Get()->PBCancel->setText(SabirBasic::StrCancel);
+  scan->PBOk->setText(SabirBasic::StrOk);
+  scan->PBCancel->setText(SabirBasic::StrCancel);
   Monitor::Get()->PBOk->setText(SabirBasic::StrOk);
 }
 // ---------------------------------------------------------------------------------------
@@ -177,10 +177,10 @@ void SetParamsLangage() {
 }
 
 void ResetForTests() {
-  for (const TextRow& r : kFieldTitles) r.target->clear();
-  for (const TextRow& r : kTexts) r.target->clear();
-  for (const TextRow& r : kProgressTexts) r.target->clear();
-  for (const TextRow& r : kZoomTexts) r.target->clear();
+  texts::Clear(kFieldTitles);
+  texts::Clear(kTexts);
+  texts::Clear(kProgressTexts);
+  texts::Clear(kZoomTexts);
   StrOneTrajLeft.clear();
   StrScanLeft.clear();
   stream.reset();

@@ -33,8 +33,6 @@ void LinkLabel::leaveEvent(QEvent* e) {
 
 namespace {
 
-constexpr const char kProductName[] = "Tarvelo";
-
 struct LabelStyle {
   int size = 11;
   bool link = false;   // blue and underlined
@@ -174,7 +172,7 @@ void AboutDlg::_CreateControls0() {
 
 void AboutDlg::Init() {
   STCopyright->setText(SabirBasic::STCopyrightText);
-  setWindowTitle(SabirBasic::AboutDlgTitle + QLatin1String(kProductName) + QStringLiteral("..."));
+  setWindowTitle(SabirBasic::AboutItemText());
   STVersion->setText(SabirBasic::STVersionText + App::LongVersion());
   STLocalIP->setText(SabirBasic::STLocalIPText + QStringLiteral(":") + App::Get()->IPAdress);
   STUpdate->setText(SabirBasic::STUpdateText);

@@ -10,12 +10,12 @@
 #include "platform/MsgBox.h"
 #include "platform/Seams.h"
 #include "texts/LangTable.h"
+#include "texts/MakerSettings.h"
 #include "texts/SabirBasic.h"
 #include "update/SparkleModule.h"
 
 namespace {
 
-constexpr const char kProductName[] = "Tarvelo";
 constexpr qint64 kMaxFeedBytes = 1 << 20;   // a feed is a few kilobytes
 constexpr int kTransferTimeoutMs = 30000;
 
@@ -131,6 +131,9 @@ std::optional<SUAppcastMBS> SUUpdaterMBS::ParseAppcast(const QByteArray& data, Q
     if (error) *error = why;
     return std::nullopt;
   };
+  auto elementText = [&] {
+    return xml.readElementText(QXmlStreamReader::IncludeChildElements).trimmed();
+  };
   while (!xml.atEnd()) {
     xml.readNext();
     if (xml.isStartElement()) {
@@ -155,16 +158,15 @@ std::optional<SUAppcastMBS> SUUpdaterMBS::ParseAppcast(const QByteArray& data, Q
               item->DSASignature = a.value().toString().trimmed();
           }
         } else if (name == u"title") {
-          item->title = xml.readElementText(QXmlStreamReader::IncludeChildElements).trimmed();
+          item->title = elementText();
         } else if (name == u"version") {
-          item->versionString = xml.readElementText(QXmlStreamReader::IncludeChildElements).trimmed();
+          item->versionString = elementText();
         } else if (name == u"shortVersionString") {
-          item->displayVersionString =
-              xml.readElementText(QXmlStreamReader::IncludeChildElements).trimmed();
+          item->displayVersionString = elementText();
         } else if (name == u"link") {
-          item->infoURL = xml.readElementText(QXmlStreamReader::IncludeChildElements).trimmed();
+          item->infoURL = elementText();
         } else if (name == u"signature") {
-          item->DSASignature = xml.readElementText(QXmlStreamReader::IncludeChildElements).trimmed();
+          item->DSASignature = elementText();
         }
       }
     } else if (xml.isEndElement() && xml.name() == u"item") {
@@ -197,7 +199,8 @@ void SUUpdaterMBS::StartCheck(bool withMessages) {
   request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
                        QNetworkRequest::NoLessSafeRedirectPolicy);
   request.setHeader(QNetworkRequest::UserAgentHeader,
-                    QStringLiteral("%1/%2").arg(QLatin1String(kProductName), CurrentVersion()));
+                    QStringLiteral("%1/%2").arg(QLatin1String(MakerSettings::kProductName),
+                                                CurrentVersion()));
   reply_ = net_->get(request);
   QNetworkReply* reply = reply_;
   connect(reply, &QNetworkReply::downloadProgress, this, [reply](qint64 received, qint64) {
@@ -229,7 +232,7 @@ void SUUpdaterMBS::Finished() {
     if (withMessages_)
       platform::MsgBox(Text(SparkleModule::StrTheSearch, "Research at:") + texts::EndOfLine() +
                            FeedURL().toString() + texts::EndOfLine() + error,
-                       48, WarningTitle());
+                       platform::kMsgCaution, WarningTitle());
     emit CheckFinished();
     return;
   }
@@ -248,9 +251,9 @@ void SUUpdaterMBS::Finished() {
     Event_updaterDidNotFindUpdate();
     if (withMessages_)
       platform::MsgBox(Text(SparkleModule::StrYourApp, "Your application ") +
-                           QLatin1String(kProductName) +
+                           QLatin1String(MakerSettings::kProductName) +
                            Text(SparkleModule::StrUptoDate, " is uptodate."),
-                       64, QString());
+                       platform::kMsgNote, QString());
   }
   emit CheckFinished();
 }
@@ -258,10 +261,10 @@ void SUUpdaterMBS::Finished() {
 void SUUpdaterMBS::ShowNewer(const SUAppcastItemMBS& item) {
   const QString head = Text(SparkleModule::StrNewerVersion, "There is a newer version (") +
                        item.displayVersionString + Text(SparkleModule::StrOf, ") of ") +
-                       QLatin1String(kProductName) + QStringLiteral(".");
+                       QLatin1String(MakerSettings::kProductName) + QStringLiteral(".");
   if (!IsWebPage(item.infoURL)) {
     // No page the browser could safely be sent to: say so, offer nothing to open.
-    platform::MsgBox(head, 64, QString());
+    platform::MsgBox(head, platform::kMsgNote, QString());
     return;
   }
   const int answer = platform::MsgBox(

@@ -10,6 +10,7 @@
 #include "platform/Resources.h"
 #include "platform/Seams.h"
 #include "texts/LangTable.h"
+#include "texts/MakerSettings.h"
 #include "texts/SabirBasic.h"
 #include "update/TSUUpdater.h"
 #include "update/UpdateDlg.h"
@@ -49,8 +50,6 @@ QString StrWasNotFound;
 
 namespace {
 
-constexpr const char kProductName[] = "Tarvelo";
-
 // What a row of the table writes: a module text, or a caption of another window.
 enum class Target {
   Text,
@@ -63,7 +62,7 @@ enum class Target {
   UpdateDlgPBAbort,
   WEventLogTitle,
   NotWebConnected,   // two lines
-  WarningDowload,    // four pieces around SetupName and the product's name
+  WarningDowload,    // four fragments around SetupName and the product's name
 };
 
 struct Row {
@@ -72,13 +71,13 @@ struct Row {
   const char* value[3];  // English, French, German (UTF-8)
 };
 
-// The second line of StrNotWebConnected, and the pieces of StrWarningDowload.
+// The second line of StrNotWebConnected, and the fragments of StrWarningDowload.
 constexpr const char* kNotWebConnectedLine2[3] = {
     "You cannot check for update...",
     "Vous ne pouvez vérifier les mises à jour...",
     "Sie können nicht nach Updates suchen...",
 };
-constexpr const char* kDowloadPieces[3][4] = {
+constexpr const char* kDowloadFragments[3][4] = {
     {"TarveloGo download", "Before execute ", " exit ", ". "},
     {"TarveloVa télécharger ", "Avant d'éxécuter ", " quittez ", "."},
     {"Go Tarvelozum Download ", "Vor der Durchführung von ", " verlassen ", "."},
@@ -160,10 +159,10 @@ void Apply(const Row& r, int lang) {
       *r.text = v + texts::EndOfLine() + U(kNotWebConnectedLine2[lang]);
       break;
     case Target::WarningDowload: {
-      const auto& p = kDowloadPieces[lang];
-      // Rebuilt from its first piece every time: nothing is carried over.
+      const auto& p = kDowloadFragments[lang];
+      // Rebuilt from its first fragment every time: nothing is carried over.
       *r.text = U(p[0]) + SetupName + "." + texts::EndOfLine() + U(p[1]) + SetupName + U(p[2]) +
-                U(kProductName) + U(p[3]);
+                U(MakerSettings::kProductName) + U(p[3]);
       break;
     }
     case Target::MenuCheckUpdate:
@@ -206,7 +205,7 @@ platform::FolderItem FrameworkFolder() {
   return platform::FolderItem(exe).Child(QStringLiteral("Sparkle.framework"));
 }
 
-// The part of a check that may raise the checker's exception.
+// The steps of a check; any of them may raise the checker's exception.
 void DoCheckUpdate(bool b) {
   if (!platform::NetworkConnected()) {
     platform::MsgBox(StrNotWebConnected);
@@ -257,13 +256,8 @@ void InitSparkle() {
   }
 }
 
-void VerifieMiseAJour() {
-  try {
-    CheckUpdate(true);
-  } catch (const NSExceptionMBS& e) {
-    platform::MsgBox(e.message());
-  }
-}
+// CheckUpdate reports the checker's exception itself: none reaches this level.
+void VerifieMiseAJour() { CheckUpdate(true); }
 
 void CheckUpdate(bool b) {
   try {

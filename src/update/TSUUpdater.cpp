@@ -2,8 +2,6 @@
 
 #include <QListWidget>
 
-#include "platform/MsgBox.h"
-#include "texts/LangTable.h"
 #include "update/UpdateGlobals.h"
 #include "update/WEventLog.h"
 
@@ -27,13 +25,7 @@ void TSUUpdater::Event_willInstallUpdate(const SUAppcastItemMBS&) {
 }
 
 void TSUUpdater::CheckVersion() {
-  const QString version = QStringLiteral("2.0.0");
-  const int32_t mine = UpdateGlobals::GetUpdateVersion(version);
-  const int32_t current = UpdateGlobals::GetUpdateVersion(version);
-  if (mine < current)
-    platform::MsgBox(QStringLiteral("Warning !") + texts::EndOfLine() + "TSUUpdater version: (" +
-                         version + ") is not current version: (" + version + ").",
-                     64, QString());
+  UpdateGlobals::SelfCheckVersion(QStringLiteral("TSUUpdater"), QStringLiteral("2.0.0"));
 }
 
 void TSUUpdater::log(const QString& line) {

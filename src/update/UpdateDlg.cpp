@@ -154,12 +154,7 @@ int UpdateDlg::OwnMessage(const QString& text, int code, const QString& title, b
 }
 
 void UpdateDlg::LoadPage(const QString& address) {
-  if (reply_) {
-    reply_->disconnect(this);
-    reply_->abort();
-    reply_->deleteLater();
-    reply_ = nullptr;
-  }
+  CancelFetch();
   if (address.isEmpty()) return;   // nothing to load
   if (!net_) net_ = new QNetworkAccessManager(this);
   // The page is only fetched to see whether it answers: it is never shown or run.
@@ -212,38 +207,23 @@ void UpdateDlg::HTMLViewer1_DocumentProgressChanged(const QString&, int32_t perc
   ProgBarURL->repaint();
 }
 
-void UpdateDlg::PBNo_Action() {
-  IsOk = false;
+void UpdateDlg::Finish(bool ok) {
+  IsOk = ok;
   TimerUpdate->stop();
   CancelFetch();
   hide();
 }
 
-void UpdateDlg::PBYes_Action() {
-  IsOk = true;
-  TimerUpdate->stop();
-  CancelFetch();
-  hide();
-}
-
-void UpdateDlg::PBOk_Action() {
-  IsOk = false;
-  TimerUpdate->stop();
-  CancelFetch();
-  hide();
-}
+void UpdateDlg::PBNo_Action() { Finish(false); }
+void UpdateDlg::PBYes_Action() { Finish(true); }
+void UpdateDlg::PBOk_Action() { Finish(false); }
 
 void UpdateDlg::PBAbort_Action() { DoAbort(); }
 
 // The dialog has no cancel button: Escape leaves it as it is, only its buttons close it.
 void UpdateDlg::reject() {}
 
-void UpdateDlg::DoAbort() {
-  IsOk = false;
-  TimerUpdate->stop();
-  CancelFetch();
-  hide();
-}
+void UpdateDlg::DoAbort() { Finish(false); }
 
 void UpdateDlg::CancelFetch() {
   // A fetch that ends after the dialog has gone must not report into it.
@@ -256,12 +236,14 @@ void UpdateDlg::CancelFetch() {
 
 void UpdateDlg::TimerUpdate_Action() {
   NumberOfTry = NumberOfTry + 1;
-  if (NumberOfTry <= 15) STProgramIsUpdate->setVisible(!STProgramIsUpdate->isVisibleTo(this));
-  if (NumberOfTry > 15) {
+  if (NumberOfTry <= 15) {
+    STProgramIsUpdate->setVisible(!STProgramIsUpdate->isVisibleTo(this));
+  } else {
     TimerUpdate->stop();
-    const int answer = OwnMessage(SparkleModule::StrTheSearch + texts::EndOfLine() + WebAdress +
-                                      texts::EndOfLine() + SparkleModule::StrNotASuccess,
-                                  52, SabirBasic::Warning + QStringLiteral(" !"), false);
+    const int answer =
+        OwnMessage(SparkleModule::StrTheSearch + texts::EndOfLine() + WebAdress +
+                       texts::EndOfLine() + SparkleModule::StrNotASuccess,
+                   platform::kMsgYesNo, SabirBasic::Warning + QStringLiteral(" !"), false);
     if (answer == SabirBasic::YesPressed) {
       NumberOfTry = 0;
       TimerUpdate->start();
@@ -298,13 +280,7 @@ bool UpdateDlg::IsVersionLessThan(const QString& first, const QString& second) {
 }
 
 void UpdateDlg::CheckVersion() {
-  const QString version = QStringLiteral("2.0.3");
-  const int32_t mine = UpdateGlobals::GetUpdateVersion(version);
-  const int32_t current = UpdateGlobals::GetUpdateVersion(version);
-  if (mine < current)
-    platform::MsgBox(QStringLiteral("Warning !") + texts::EndOfLine() + "UpdateDlg version: (" +
-                         version + ") is not current version: (" + version + ").",
-                     64, QString());
+  UpdateGlobals::SelfCheckVersion(QStringLiteral("UpdateDlg"), QStringLiteral("2.0.3"));
 }
 
 void UpdateDlg::SetTimerPeriodForTests(int ms) {

@@ -4,13 +4,13 @@
 // please-wait label and asks after sixteen ticks whether the search should go on.
 // The buttons close it and leave the answer in IsOk.
 #include <QDialog>
+#include <QNetworkReply>
 #include <QPointer>
 #include <QString>
 #include <cstdint>
 
 class QLabel;
 class QNetworkAccessManager;
-#include <QNetworkReply>
 class QProgressBar;
 class QPushButton;
 class QTimer;
@@ -78,6 +78,8 @@ class UpdateDlg : public QDialog {
   void LoadPage(const QString& address);
   void StopSearch();
   void CancelFetch();
+  // Every button ends the dialog the same way; only the answer left in IsOk differs.
+  void Finish(bool ok);
   // Shows one of the dialog's own message boxes (text alone, or with code and title).
   int OwnMessage(const QString& text, int code, const QString& title, bool textOnly);
   QNetworkAccessManager* net_ = nullptr;

@@ -4,6 +4,7 @@
 
 #include "platform/MsgBox.h"
 #include "platform/Numbers.h"
+#include "texts/LangTable.h"
 
 namespace UpdateGlobals {
 
@@ -16,8 +17,19 @@ int32_t GetUpdateVersion(const QString& version) {
   }
   platform::MsgBox(QStringLiteral("This version string: ") + version +
                        QStringLiteral(" is not correctly formated"),
-                   64, QString());
+                   platform::kMsgNote, QString());
   return 0;
+}
+
+void SelfCheckVersion(const QString& component, const QString& version) {
+  // Both sides are read from the same text: the current version is the component's own.
+  const int32_t mine = GetUpdateVersion(version);
+  const int32_t current = GetUpdateVersion(version);
+  if (mine < current)
+    platform::MsgBox(QStringLiteral("Warning !") + texts::EndOfLine() + component +
+                         " version: (" + version + ") is not current version: (" + version +
+                         ").",
+                     platform::kMsgNote, QString());
 }
 
 }  // namespace UpdateGlobals

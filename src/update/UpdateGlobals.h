@@ -8,4 +8,8 @@ namespace UpdateGlobals {
 // field1 * 100 + field2 * 10 + field3; a text that has not exactly three fields is
 // reported in a message box and gives 0.
 int32_t GetUpdateVersion(const QString& version);
+
+// A window's check of its own version against the current one: a warning box naming
+// `component` when its version is the older.
+void SelfCheckVersion(const QString& component, const QString& version);
 }  // namespace UpdateGlobals

@@ -3,8 +3,6 @@
 #include <QListWidget>
 #include <QResizeEvent>
 
-#include "platform/MsgBox.h"
-#include "texts/LangTable.h"
 #include "update/UpdateGlobals.h"
 
 QPointer<WEventLog> WEventLog::instance_;
@@ -59,11 +57,5 @@ void WEventLog::resizeEvent(QResizeEvent* e) {
 }
 
 void WEventLog::CheckVersion() {
-  const QString version = QStringLiteral("2.0.0");
-  const int32_t mine = UpdateGlobals::GetUpdateVersion(version);
-  const int32_t current = UpdateGlobals::GetUpdateVersion(version);
-  if (mine < current)
-    platform::MsgBox(QStringLiteral("Warning !") + texts::EndOfLine() + "WEventLog version: (" +
-                         version + ") is not current version: (" + version + ").",
-                     64, QString());
+  UpdateGlobals::SelfCheckVersion(QStringLiteral("WEventLog"), QStringLiteral("2.0.0"));
 }

@@ -7,23 +7,12 @@
 
 #include "geometry/TPt.h"
 #include "geometry/TPtDbl.h"
+#include "geometry_fixture.h"
 #include "platform/Errors.h"
 
 namespace {
 
-constexpr int32_t kMax = std::numeric_limits<int32_t>::max();
-constexpr int32_t kMin = std::numeric_limits<int32_t>::min();
-
-TPtRef Pt(int32_t x, int32_t y) {
-  auto p = std::make_shared<TPt>();
-  p->Set(x, y);
-  return p;
-}
-TPtDblRef PtD(double x, double y) {
-  auto p = std::make_shared<TPtDbl>();
-  p->Set(x, y);
-  return p;
-}
+using namespace geometry_test;
 
 TEST(TPt, NewPointIsOriginWithZeroLength) {
   TPt p;

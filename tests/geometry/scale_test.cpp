@@ -9,33 +9,13 @@
 #include "geometry/TPtDbl.h"
 #include "geometry/TRect.h"
 #include "geometry/TRectDbl.h"
+#include "geometry_fixture.h"
 #include "platform/Errors.h"
 
 namespace {
 
-constexpr int32_t kMax = std::numeric_limits<int32_t>::max();
-constexpr int32_t kMin = std::numeric_limits<int32_t>::min();
+using namespace geometry_test;
 
-TRectRef R(int32_t l, int32_t t, int32_t r, int32_t b) {
-  auto x = std::make_shared<TRect>();
-  x->Set(l, t, r, b);
-  return x;
-}
-TRectDblRef RD(double a, double b, double c, double d) {
-  auto x = std::make_shared<TRectDbl>();
-  x->Set(a, b, c, d);
-  return x;
-}
-TPtRef Pt(int32_t x, int32_t y) {
-  auto p = std::make_shared<TPt>();
-  p->Set(x, y);
-  return p;
-}
-TPtDblRef PtD(double x, double y) {
-  auto p = std::make_shared<TPtDbl>();
-  p->Set(x, y);
-  return p;
-}
 TEchelleRef ScaleWith(double ax, double ay, double bx, double by) {
   auto e = std::make_shared<TEchelle>();
   e->Create();

@@ -132,30 +132,31 @@ TEST(ContainerNumEdit, ResizeMeasuresLabelsAndRunsTheLayout) {
   EXPECT_EQ(c.CTTitle->geometry(), title);
 }
 
-TEST(ContainerNumEdit, ActivationOfTheWindowLaysOutAgain) {
+// A control laid out with a short title, whose title then grows: only the next layout
+// widens it.
+class Relayout : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    c.Layout = 1;
+    c.CTUnit->setText(QString());
+    c.CTTitle->setText(QStringLiteral("A"));
+    c.Resize();
+    narrow = c.width();
+    c.CTTitle->setText(QStringLiteral("A much longer title"));
+    ASSERT_EQ(c.width(), narrow);   // nothing until the next layout
+  }
   QWidget window;
-  ContainerNumEdit c(&window);
-  c.Layout = 1;
-  c.CTUnit->setText(QString());
-  c.CTTitle->setText(QStringLiteral("A"));
-  c.Resize();
-  const int narrow = c.width();
-  c.CTTitle->setText(QStringLiteral("A much longer title"));
-  EXPECT_EQ(c.width(), narrow);   // nothing until the next layout
+  ContainerNumEdit c{&window};
+  int narrow = 0;
+};
+
+TEST_F(Relayout, ActivationOfTheWindowLaysOutAgain) {
   QEvent activate(QEvent::WindowActivate);
   QApplication::sendEvent(&window, &activate);
   EXPECT_GT(c.width(), narrow);
 }
 
-TEST(ContainerNumEdit, RestoringTheWindowLaysOutAgain) {
-  QWidget window;
-  ContainerNumEdit c(&window);
-  c.Layout = 1;
-  c.CTUnit->setText(QString());
-  c.CTTitle->setText(QStringLiteral("A"));
-  c.Resize();
-  const int narrow = c.width();
-  c.CTTitle->setText(QStringLiteral("A much longer title"));
+TEST_F(Relayout, RestoringTheWindowLaysOutAgain) {
   window.setWindowState(Qt::WindowMinimized);
   QWindowStateChangeEvent restore(Qt::WindowMinimized);
   window.setWindowState(Qt::WindowNoState);

@@ -14,7 +14,7 @@
 
 namespace {
 
-struct FieldSpec {
+struct FieldSetup {
   double value = 5.0;
   bool hasMin = true;
   double min = 1.0;
@@ -24,7 +24,7 @@ struct FieldSpec {
   const char* format = "##.00";
 };
 
-void Configure(EditNum& f, const FieldSpec& s) {
+void Configure(EditNum& f, const FieldSetup& s) {
   f.Value = s.value;
   f.HasMinimum = s.hasMin;
   f.MinValue = s.min;
@@ -38,7 +38,7 @@ void Configure(EditNum& f, const FieldSpec& s) {
 
 struct WriteCase {
   const char* name;
-  FieldSpec spec;
+  FieldSetup setup;
   const char* written;     // text written into the field (validated like typing)
   const char* wantText;
   double wantValue;
@@ -50,7 +50,7 @@ class EditNumWrite : public ::testing::TestWithParam<WriteCase> {};
 TEST_P(EditNumWrite, TextBecomesWhatTheRulesSay) {
   const WriteCase& c = GetParam();
   EditNum f;
-  Configure(f, c.spec);
+  Configure(f, c.setup);
   QSignalSpy changes(&f, &EditNum::ValueChange);
   f.setText(QString::fromUtf8(c.written));
   EXPECT_EQ(f.text(), QString::fromUtf8(c.wantText));
@@ -60,10 +60,10 @@ TEST_P(EditNumWrite, TextBecomesWhatTheRulesSay) {
   EXPECT_EQ(changes.count(), c.wantValueChanges);
 }
 
-const FieldSpec kReal{};                                        // 1 .. 10, "##.00", 5
-const FieldSpec kWhole{5, true, 1, true, 10, true, "##"};       // 1 .. 10, whole numbers
-const FieldSpec kFree{5, false, 1, false, 10, false, "##.00"};  // no bounds in force
-const FieldSpec kSigned{0.5, true, -10, true, 10, false, "+##.00"};
+const FieldSetup kReal{};                                       // 1 .. 10, "##.00", 5
+const FieldSetup kWhole{5, true, 1, true, 10, true, "##"};      // 1 .. 10, whole numbers
+const FieldSetup kFree{5, false, 1, false, 10, false, "##.00"}; // no bounds in force
+const FieldSetup kSigned{0.5, true, -10, true, 10, false, "+##.00"};
 
 INSTANTIATE_TEST_SUITE_P(
     Rules, EditNumWrite,
@@ -100,7 +100,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(EditNum, WholeNumberFieldSaturatesHugeValues) {
   EditNum f;
-  Configure(f, FieldSpec{5, false, 0, false, 0, true, "##"});
+  Configure(f, FieldSetup{5, false, 0, false, 0, true, "##"});
   f.setText(QStringLiteral("99999999999"));
   EXPECT_EQ(f.Value, 2147483647.0);
   EXPECT_EQ(f.text(), QStringLiteral("99999999999"));   // the conversion never rewrites the text
@@ -199,7 +199,7 @@ TEST(EditNum, LastAcceptedAboveMaximumGivesBothBoxesThenMaximum) {
   platform::MsgBoxRecorder boxes;
   boxes.AnswerAllWith(platform::kMsgOk);
   EditNum f;
-  FieldSpec s = kReal;
+  FieldSetup s = kReal;
   s.value = 20;
   Configure(f, s);
   f.SilentMode = false;
@@ -223,7 +223,7 @@ TEST(EditNum, SilentModeCorrectsWithoutBox) {
 
 TEST(EditNum, SetClampsInclusivelyWithoutValidation) {
   EditNum f;
-  FieldSpec s = kReal;
+  FieldSetup s = kReal;
   s.min = 0.5;
   s.max = 9.5;
   Configure(f, s);

@@ -42,13 +42,20 @@ Painted Scan(const QImage& img, QRgb fore) {
 
 const QRgb kRed = qRgb(255, 0, 0);
 
-TEST(Graphics, FilledRectCoversExactlyItsSize) {
+// A blank picture after `draw` ran on it in red, the drawing flushed.
+template <typename Draw>
+QImage DrawnInRed(Draw draw) {
   QImage img = Blank();
   {
     Graphics g(&img);
     g.ForeColor = QColor(kRed);
-    g.FillRect(2, 3, 4, 5);
+    draw(g);
   }
+  return img;
+}
+
+TEST(Graphics, FilledRectCoversExactlyItsSize) {
+  const QImage img = DrawnInRed([&](Graphics& g) { g.FillRect(2, 3, 4, 5); });
   const Painted p = Scan(img, kRed);
   EXPECT_EQ(p.count, 20);
   EXPECT_EQ(p.box, QRect(2, 3, 4, 5));
@@ -56,12 +63,7 @@ TEST(Graphics, FilledRectCoversExactlyItsSize) {
 }
 
 TEST(Graphics, RectOutlineCoversItsBorderOnly) {
-  QImage img = Blank();
-  {
-    Graphics g(&img);
-    g.ForeColor = QColor(kRed);
-    g.DrawRect(2, 3, 6, 5);
-  }
+  const QImage img = DrawnInRed([&](Graphics& g) { g.DrawRect(2, 3, 6, 5); });
   const Painted p = Scan(img, kRed);
   EXPECT_EQ(p.box, QRect(2, 3, 6, 5));
   EXPECT_EQ(p.count, 2 * 6 + 2 * 3);
@@ -78,12 +80,9 @@ TEST(Graphics, LinesCoverBothEndsWithoutAntialiasing) {
       {QLine(4, 4, 4, 4), 1, QRect(4, 4, 1, 1)},
   };
   for (const auto& c : cases) {
-    QImage img = Blank();
-    {
-      Graphics g(&img);
-      g.ForeColor = QColor(kRed);
+    const QImage img = DrawnInRed([&](Graphics& g) {
       g.DrawLine(c.line.x1(), c.line.y1(), c.line.x2(), c.line.y2());
-    }
+    });
     const Painted p = Scan(img, kRed);
     EXPECT_EQ(p.count, c.count) << c.line.x1() << ',' << c.line.y1() << " - " << c.line.x2() << ',' << c.line.y2();
     EXPECT_EQ(p.box, c.box);
@@ -96,12 +95,9 @@ TEST(Graphics, FilledOvalsStayInTheirRectangleAndSmallDotsShow) {
       {QRect(5, 5, 1, 1), 1}, {QRect(5, 5, 2, 2), 4}, {QRect(5, 5, 3, 3), 9},
       {QRect(4, 4, 5, 5), -1}, {QRect(1, 2, 10, 6), -1}, {QRect(0, 0, 17, 17), -1}};
   for (const auto& c : cases) {
-    QImage img = Blank();
-    {
-      Graphics g(&img);
-      g.ForeColor = QColor(kRed);
+    const QImage img = DrawnInRed([&](Graphics& g) {
       g.FillOval(c.r.x(), c.r.y(), c.r.width(), c.r.height());
-    }
+    });
     const Painted p = Scan(img, kRed);
     EXPECT_EQ(p.box, c.r) << c.r.width() << 'x' << c.r.height();
     EXPECT_TRUE(p.onlyTwoColours);
@@ -124,12 +120,7 @@ TEST(Graphics, FilledOvalsStayInTheirRectangleAndSmallDotsShow) {
 }
 
 TEST(Graphics, OvalOutlineStaysInItsRectangle) {
-  QImage img = Blank();
-  {
-    Graphics g(&img);
-    g.ForeColor = QColor(kRed);
-    g.DrawOval(2, 2, 12, 10);
-  }
+  const QImage img = DrawnInRed([&](Graphics& g) { g.DrawOval(2, 2, 12, 10); });
   const Painted p = Scan(img, kRed);
   EXPECT_EQ(p.box, QRect(2, 2, 12, 10));
   EXPECT_TRUE(p.onlyTwoColours);
@@ -137,10 +128,7 @@ TEST(Graphics, OvalOutlineStaysInItsRectangle) {
 }
 
 TEST(Graphics, EmptySizesDrawNothing) {
-  QImage img = Blank();
-  {
-    Graphics g(&img);
-    g.ForeColor = QColor(kRed);
+  const QImage img = DrawnInRed([&](Graphics& g) {
     g.FillRect(3, 3, 0, 5);
     g.FillRect(3, 3, -2, 5);
     g.DrawRect(3, 3, 5, 0);
@@ -148,7 +136,7 @@ TEST(Graphics, EmptySizesDrawNothing) {
     g.DrawOval(3, 3, -1, 4);
     g.DrawString(QString(), 3, 10);
     g.DrawPicture(QImage(), 0, 0, 5, 5);
-  }
+  });
   EXPECT_EQ(Scan(img, kRed).count, 0);
 }
 

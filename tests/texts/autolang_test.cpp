@@ -8,21 +8,12 @@
 #include "texts/AutoLangModule.h"
 #include "texts/SabirBasic.h"
 #include "texts/SabirTarvelo.h"
+#include "texts_fixture.h"
 
 namespace {
 
-class AutoLangTest : public ::testing::Test {
+class AutoLangTest : public texts_test::FreshTexts {
  protected:
-  void SetUp() override {
-    SabirBasic::ResetForTests();
-    SabirTarvelo::ResetForTests();
-    AutoLangModule::ResetForTests();
-  }
-  void TearDown() override {
-    SabirBasic::ResetForTests();
-    SabirTarvelo::ResetForTests();
-    AutoLangModule::ResetForTests();
-  }
   platform::ScopedHooks hooks_;
 };
 

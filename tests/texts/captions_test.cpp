@@ -11,6 +11,7 @@
 #include "phasespace/Tools.h"
 #include "texts/SabirBasic.h"
 #include "texts/SabirTarvelo.h"
+#include "texts_fixture.h"
 #include "update/AboutDlg.h"
 
 namespace {
@@ -30,10 +31,7 @@ WindowCaptions Read() {
           AboutDlg::Get()->STmailName->text()};
 }
 
-void Switch(int32_t lang) {
-  SabirBasic::Langage = lang;
-  SabirBasic::SetLangage();
-}
+using texts_test::Switch;
 
 }  // namespace
 

@@ -11,6 +11,7 @@
 #include "texts/LangTable.h"
 #include "texts/SabirBasic.h"
 #include "texts/SabirTarvelo.h"
+#include "texts_fixture.h"
 #include "update/SparkleModule.h"
 
 namespace {
@@ -193,22 +194,9 @@ Snapshot Take() {
 // Where HelpFileName stands in Snapshot::texts.
 int kExpectedHelpIndex() { return int(std::size(kExpected)) + 1; }
 
-void Switch(int32_t lang) {
-  SabirBasic::Langage = lang;
-  SabirBasic::SetLangage();
-}
+using texts_test::Switch;
 
-class TextsTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    SabirBasic::ResetForTests();
-    SabirTarvelo::ResetForTests();
-  }
-  void TearDown() override {
-    SabirBasic::ResetForTests();
-    SabirTarvelo::ResetForTests();
-  }
-};
+class TextsTest : public texts_test::FreshTexts {};
 
 }  // namespace
 
