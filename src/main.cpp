@@ -1,16 +1,11 @@
-// The program: the application object, its menu bar and handlers, the main window
-// (hidden), then the application's open event once the event loop runs.
-#include <QApplication>
-#include <QTimer>
-
-#include "app/App.h"
+// The program: the framework's application object, then the start of Tarvelo (the
+// application object, its menu bar and handlers, the main window hidden, and the
+// application's open event once the event loop runs).
 #include "app/Startup.h"
+#include "app/TarveloApplication.h"
 
 int main(int argc, char** argv) {
-  QApplication qapp(argc, argv);
-  QApplication::setApplicationName(QStringLiteral("Tarvelo"));
-  _Startup();
-  InstallQuitQuestion();
-  QTimer::singleShot(0, [] { RunGuarded("Tarvelo", [] { App::Get()->Event_Open(); }); });
+  TarveloApplication qapp(argc, argv);
+  StartTarvelo();
   return qapp.exec();
 }

@@ -4,7 +4,6 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 
 #include "platform/MsgBox.h"
@@ -19,7 +18,6 @@ int main(int argc, char** argv) {
   }
   QTemporaryDir config;
   if (config.isValid()) qputenv("XDG_CONFIG_HOME", config.path().toLocal8Bit());
-  QStandardPaths::setTestModeEnabled(true);
   ::testing::InitGoogleTest(&argc, argv);
   QApplication app(argc, argv);
   // No test may leave a real message box waiting for a click: a message that no test

@@ -1,12 +1,17 @@
 // The default trajectory through Math::RungeKutta, as the main window drives it (module
-// state, bounds-checked arrays, yields), against the bare loop of the same arithmetic.
-// Prints the ratio of the two mean times at the end.
+// state, bounds-checked arrays, yields), against the bare loop of the same arithmetic
+// (BareLoop.h; both built with the project's flags, -O2 -ffp-contract=off). Each
+// iteration is timed on the thread's own processor clock, so that the load of other
+// processes on a shared machine weighs as little as possible. Prints the ratio of the
+// medians and of the fastest repetitions at the end: run with
+// --benchmark_repetitions=N (and --benchmark_enable_random_interleaving=true).
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <ctime>
 #include <map>
 #include <string>
 
@@ -49,11 +54,19 @@ bench_geometry::BareResult ModuleTrajectory() {
   return r;
 }
 
+double ThreadSeconds() {
+  timespec ts{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+  return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1.0e-9;
+}
+
 void BM_DefaultTrajectory_RungeKutta(benchmark::State& state) {
   bench_geometry::BareResult r;
   for (auto _ : state) {
+    const double t0 = ThreadSeconds();
     r = ModuleTrajectory();
     benchmark::DoNotOptimize(r);
+    state.SetIterationTime(ThreadSeconds() - t0);
   }
   state.counters["steps"] = static_cast<double>(r.steps);
   state.counters["points"] = static_cast<double>(r.points);
@@ -62,8 +75,10 @@ void BM_DefaultTrajectory_RungeKutta(benchmark::State& state) {
 void BM_DefaultTrajectory_Bare(benchmark::State& state) {
   bench_geometry::BareResult r;
   for (auto _ : state) {
+    const double t0 = ThreadSeconds();
     r = bench_geometry::BareDefaultTrajectory();
     benchmark::DoNotOptimize(r);
+    state.SetIterationTime(ThreadSeconds() - t0);
   }
   state.counters["steps"] = static_cast<double>(r.steps);
   state.counters["points"] = static_cast<double>(r.points);
@@ -74,14 +89,16 @@ double Fastest(const std::vector<double>& v) { return *std::min_element(v.begin(
 
 BENCHMARK(BM_DefaultTrajectory_RungeKutta)
     ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
     ->MinTime(1.0)
     ->ComputeStatistics("min", Fastest);
 BENCHMARK(BM_DefaultTrajectory_Bare)
     ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
     ->MinTime(1.0)
     ->ComputeStatistics("min", Fastest);
 
-// Keeps the real time per trajectory of every benchmark: with repetitions the median
+// Keeps the (thread processor) time per trajectory of every benchmark: with repetitions the median
 // and the fastest repetition, otherwise the mean of the single run.
 class RecordingReporter : public benchmark::ConsoleReporter {
  public:
@@ -137,7 +154,7 @@ int main(int argc, char** argv) {
                 rk->second * 1e9 / static_cast<double>(mod.steps));
     std::printf("bare loop:       %.3f ms (%.1f ns/step)\n", bl->second * 1e3,
                 bl->second * 1e9 / static_cast<double>(bare.steps));
-    std::printf("ratio RungeKutta / bare: %.3f (target <= 1.15)\n", rk->second / bl->second);
+    std::printf("ratio RungeKutta / bare, medians: %.3f (target <= 1.15)\n", rk->second / bl->second);
     const auto rkMin = reporter.fastest.find("BM_DefaultTrajectory_RungeKutta");
     const auto blMin = reporter.fastest.find("BM_DefaultTrajectory_Bare");
     if (rkMin != reporter.fastest.end() && blMin != reporter.fastest.end() && blMin->second > 0)

@@ -6,6 +6,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QStandardPaths>
+#include <QTimer>
 #include <exception>
 
 #include "app/App.h"
@@ -19,6 +20,7 @@
 #include "platform/MsgBox.h"
 #include "platform/Numbers.h"
 #include "platform/Seams.h"
+#include "platform/Yield.h"
 #include "recents/OpenRecentModule_200.h"
 #include "texts/AutoLangModule.h"
 #include "texts/SabirBasic.h"
@@ -64,16 +66,23 @@ void RunGuarded(const char* what, void (*event)()) {
 
 namespace {
 
-// Puts the quit question in front of the main window's close.
+// Puts the quit question in front of the main window's close. Closing the main window
+// quits the program, as the quit command does: the other windows (the progress window,
+// shown for a while after every run and without a close button of its own) would
+// otherwise keep the program running with no main window.
 class QuitQuestion : public QObject {
  public:
   using QObject::QObject;
   bool eventFilter(QObject* watched, QEvent* e) override {
     if (e->type() == QEvent::Close && watched == MW::Existing() && !QuitConfirmed()) {
+      // A running computation keeps its window: the window itself refuses the close.
+      if (platform::RunInProgress()) return false;
       if (App::Get()->Event_CancelClose()) {
         e->ignore();
         return true;
       }
+      QuitConfirmed() = true;
+      QMetaObject::invokeMethod(QCoreApplication::instance(), &QCoreApplication::quit, Qt::QueuedConnection);
     }
     return false;
   }
@@ -93,17 +102,35 @@ void InstallQuitQuestion() {
   QCoreApplication::instance()->installEventFilter(filter);
 }
 
+std::function<void(int step, const char* what)>& OpenStepObserver() {
+  static std::function<void(int, const char*)> observer;
+  return observer;
+}
+
+void StartTarvelo() {
+  QCoreApplication::setApplicationName(QStringLiteral("Tarvelo"));
+  _Startup();
+  InstallQuitQuestion();
+  // The open event comes once the event loop runs, as the first thing it serves.
+  QTimer::singleShot(0, [] { RunGuarded("Tarvelo", [] { App::Get()->Event_Open(); }); });
+}
+
 void App::Event_Open() {
-  // 1. The title, applied once the language and the network are known.
+  const auto step = [](int n, const char* what) {
+    if (const auto& observe = OpenStepObserver()) observe(n, what);
+  };
+  // The title, applied once the language and the network are known.
+  step(1, "title");
   const QString title = QStringLiteral("Tarvelo  ") + QStringLiteral("Version ") + QString::number(MajorVersion()) +
                         "." + QString::number(MinorVersion()) + "." + QString::number(BugVersion()) +
                         " (Build " + QString::number(NonReleaseVersion()) + ")";
-  // 2.
+  step(2, "show");
   MW* mw = MW::Get();
   mw->setVisible(true);
-  // 3.
+  step(3, "recents");
   OpenRecentModule_200::InitRecents();
-  // 4. The preferences dialog without its screen calibration.
+  // The preferences dialog without its screen calibration.
+  step(4, "prefs dialog");
   SabirBasic::PaperScaling = false;
   PrefsDlg* prefs = PrefsDlg::Get();
   prefs->GBScaling->setVisible(SabirBasic::PaperScaling);
@@ -116,23 +143,27 @@ void App::Event_Open() {
     prefs->PBCancel->move(prefs->PBCancel->x(), prefs->PBOk->y());
     prefs->SetHeight(prefs->PBOk->y() + prefs->PBOk->height() + 20);
   }
-  // 5. Placement from the available area of the main screen. The left edge takes the
+  // Placement from the available area of the main screen. The left edge takes the
   // new top, as the program always did.
+  step(5, "placement");
   const QRect avail = platform::ScreenAvailableArea();
   const int top = avail.top() + 20;
   const int left = avail.left() + top;
   const int height = avail.height() - 50;
   const int width = avail.width() - 100;
   mw->setGeometry(left, top, width, height + MenuBarHeight(mw));
-  // 6. Canvas and status line.
+  // Canvas and status line.
+  step(6, "canvas");
   mw->Cnvs->resize(width - 40, height - mw->Cnvs->y() - 20);
   mw->STMousePos->move(mw->STMousePos->x(), mw->Cnvs->y() + mw->Cnvs->height());
-  // 7. Where the preferences live.
+  // Where the preferences live.
+  step(7, "prefs location");
   PreferencesFileName = QStringLiteral("MacPrefsTarvelo.txt");
   PrefsFolder = platform::FolderItem(UserPreferencesFolder()).Child(QStringLiteral("Quorvane"));
   if (!PrefsFolder.Exists()) PrefsFolder.CreateAsFolder();
   PrefFile = QDir(PrefsFolder.AbsolutePath()).filePath(PreferencesFileName);
-  // 8. Defaults, language, then the file.
+  // Defaults, language, then the file.
+  step(8, "prefs and language");
   PrefVersion = 2;
   DefaultLength = 109.0;
   Longueur = DefaultLength;
@@ -145,16 +176,18 @@ void App::Event_Open() {
   ReadPreferences();
   Scale = Longueur / 500.0;
   SabirBasic::SetLangage();
-  // 9.
+  step(9, "printer");
   DefaultPrinter();
-  // 10. The printable area in screen pixels.
+  // The printable area in screen pixels.
+  step(10, "virtual paper");
   VirtualPaperHeightInit_InPixels = platform::ToInt32(double(PrintableHeightInPixels) / 72.0 * 25.4 / Scale);
   VirtualPaperWidthInit_InPixels = platform::ToInt32(double(PrintableWidthInPixels) / 72.0 * 25.4 / Scale);
-  // 11.
+  step(11, "network");
   GetNetworkInterface();
-  // 12.
+  step(12, "window title");
   mw->setWindowTitle(title);
-  // 13. Simulation defaults (never read from the preferences file).
+  // Simulation defaults (never read from the preferences file).
+  step(13, "simulation defaults");
   SomeThingHasChanged = false;
   Omega = 1.01;
   Epsilon = 0.1;
@@ -174,41 +207,48 @@ void App::Event_Open() {
   DotSize = 2;
   DotSizeOnTwo = platform::ToInt32(2 / 2.0);
   DotColor = QColor(0xFF, 0x00, 0x00);
-  // 14. Enabled again by the two exchanges below.
+  // Enabled again by the two exchanges below.
+  step(14, "scan buttons off");
   mw->PBScan->setEnabled(false);
   mw->PBScanParams->setEnabled(false);
-  // 15.
+  step(15, "integration vectors");
   Math::x.resize(2);
   Math::xx.resize(2);
   Math::xm.resize(2);
   Math::xn.resize(2);
-  // 16.
+  step(16, "scale");
   mw->InitScale();
-  // 17. Shown again by the main window after each computation.
+  // Shown again by the main window after each computation.
+  step(17, "print and save items off");
   MenuPrint()->SetVisible(false);
   MenuSavePict()->SetVisible(false);
-  // 18. The information line beside the buttons.
+  // The information line beside the buttons.
+  step(18, "information line");
   mw->STError->move(mw->PBScanParams->x() + mw->PBScanParams->width() + 5, mw->STError->y());
   mw->STError->resize(width - 5 - mw->STError->x(), mw->STError->height());
-  // 19.
+  step(19, "page setup item");
   FilePrtOptions()->SetVisible(PrinterExist);
-  // 20. The off-screen picture at the canvas's size, with the labels' font.
+  // The off-screen picture at the canvas's size, with the labels' font.
+  step(20, "picture");
   mw->NewPicture(mw->Cnvs->width(), mw->Cnvs->height());
-  // 21.
+  step(21, "clear");
   mw->Clear();
   mw->update();
-  // 22.
+  step(22, "picture file name");
   CurrentPictureFileName = SabirBasic::StrUntitled;
-  // 23.
+  step(23, "redraw items off");
   MenuRedraw()->SetVisible(false);
   MenuBackOriginal()->SetVisible(false);
-  // 24, 25. The first dialogs show without their Cancel buttons.
+  // The first dialogs show without their Cancel buttons.
+  step(24, "parameters dialog");
   AskParams();
+  step(25, "scan dialog");
   AskScan();
-  // 26. The first trajectory.
+  // The first trajectory.
+  step(26, "first trajectory");
   ParamsChanged = true;
   mw->DoFirstScan();
-  // 27.
+  step(27, "update checker");
   SparkleModule::InitSparkle();
 }
 

@@ -62,6 +62,69 @@ inline void Work(size_t i, double v) {
   if (i >= x.size()) throw platform::OutOfBoundsException();
   x[i] = v;
 }
+
+// The work vector's storage for a step that writes both of its components.
+inline double* WorkVector() {
+  if (x.size() < 2) throw platform::OutOfBoundsException();
+  return x.data();
+}
+
+// The ten yields of a step, each exactly platform::Yield(), with the call counter held
+// in a register between them instead of in memory across every sine. Returns true when
+// the scheduler had its turn (which may have run any event handler).
+class StepYields {
+ public:
+  StepYields() : count_(platform::detail::yieldCounter) {}
+  ~StepYields() { platform::detail::yieldCounter = count_; }
+  StepYields(const StepYields&) = delete;
+  StepYields& operator=(const StepYields&) = delete;
+  bool operator()() {
+    platform::detail::yieldCounter = count_;
+    platform::Yield();
+    const bool ran = platform::detail::yieldCounter != count_ + 1;
+    count_ = platform::detail::yieldCounter;
+    return ran;
+  }
+ private:
+  uint32_t count_;
+};
+
+// The step with every array access checked as it comes: for arrays of fewer than two
+// elements, which raise the out-of-bounds error where the first missing one is touched.
+void CheckedRungeKutta(double t, std::span<const double> X, std::span<double> Xout, double h,
+                       double& tout) {
+  double w[2], k1[2], k2[2], k3[2], k4[2];
+  for (size_t i = 0; i <= 1; ++i) {
+    w[i] = At(X, i);
+    Work(i, w[i]);
+    platform::Yield();
+  }
+  Derivative(t, w, k1);
+  for (size_t i = 0; i <= 1; ++i) {
+    w[i] = At(X, i) + hs2 * k1[i];
+    Work(i, w[i]);
+    platform::Yield();
+  }
+  const double s = t + hs2;
+  Derivative(s, w, k2);
+  for (size_t i = 0; i <= 1; ++i) {
+    w[i] = At(X, i) + hs2 * k2[i];
+    Work(i, w[i]);
+    platform::Yield();
+  }
+  Derivative(s, w, k3);
+  for (size_t i = 0; i <= 1; ++i) {
+    w[i] = At(X, i) + h * k3[i];
+    Work(i, w[i]);
+    platform::Yield();
+  }
+  Derivative(t + h, w, k4);
+  for (size_t i = 0; i <= 1; ++i) {
+    At(Xout, i) = At(X, i) + hs6 * ((k1[i] + 2.0 * (k2[i] + k3[i])) + k4[i]);
+    platform::Yield();
+  }
+  tout = t + h;
+}
 }  // namespace
 
 void BindParameters(const double* omega, const double* epsilon) {
@@ -78,47 +141,59 @@ void SecondMembre(double t, std::span<const double> X, std::span<double> Y) {
 // Each stage state is written into the work vector Math::x component by component and
 // evaluated from the same values kept in registers; the stage vectors are locals, each
 // filled completely before it is read.
+//
+// With both arrays of two elements or more (every call the program makes), the step
+// holds the work vector's storage and the scheduler's call counter in registers for the
+// whole step: only the scheduler's turn can change either, so both are taken again
+// after it. Otherwise every access is checked as it comes, and the step stops with the
+// out-of-bounds error at the first element that is missing.
 void RungeKutta(double t, std::span<const double> X, std::span<double> Xout, double h,
                 double& tout) {
+  if (X.size() < 2 || Xout.size() < 2) {
+    CheckedRungeKutta(t, X, Xout, h, tout);
+    return;
+  }
   double w[2], k1[2], k2[2], k3[2], k4[2];
+  StepYields yield;
+  double* work = WorkVector();
 
 #pragma GCC unroll 2
   for (size_t i = 0; i <= 1; ++i) {
-    w[i] = At(X, i);
-    Work(i, w[i]);
-    platform::Yield();
+    w[i] = X[i];
+    work[i] = w[i];
+    if (yield()) work = WorkVector();
   }
   Derivative(t, w, k1);
 
 #pragma GCC unroll 2
   for (size_t i = 0; i <= 1; ++i) {
-    w[i] = At(X, i) + hs2 * k1[i];
-    Work(i, w[i]);
-    platform::Yield();
+    w[i] = X[i] + hs2 * k1[i];
+    work[i] = w[i];
+    if (yield()) work = WorkVector();
   }
   const double s = t + hs2;
   Derivative(s, w, k2);
 
 #pragma GCC unroll 2
   for (size_t i = 0; i <= 1; ++i) {
-    w[i] = At(X, i) + hs2 * k2[i];
-    Work(i, w[i]);
-    platform::Yield();
+    w[i] = X[i] + hs2 * k2[i];
+    work[i] = w[i];
+    if (yield()) work = WorkVector();
   }
   Derivative(s, w, k3);
 
 #pragma GCC unroll 2
   for (size_t i = 0; i <= 1; ++i) {
-    w[i] = At(X, i) + h * k3[i];
-    Work(i, w[i]);
-    platform::Yield();
+    w[i] = X[i] + h * k3[i];
+    work[i] = w[i];
+    if (yield()) work = WorkVector();
   }
   Derivative(t + h, w, k4);
 
 #pragma GCC unroll 2
   for (size_t i = 0; i <= 1; ++i) {
-    At(Xout, i) = At(X, i) + hs6 * ((k1[i] + 2.0 * (k2[i] + k3[i])) + k4[i]);
-    platform::Yield();
+    Xout[i] = X[i] + hs6 * ((k1[i] + 2.0 * (k2[i] + k3[i])) + k4[i]);
+    yield();
   }
   tout = t + h;
 }

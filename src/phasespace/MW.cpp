@@ -671,18 +671,22 @@ double MW::FoldPosition(double x) {
   // Far away, repeated subtraction would take too long or stop moving the value:
   // bring it near first, then fold as usual.
   if (std::fabs(x) > 1.0e6 * kTwoPi) x = std::fmod(x, kTwoPi);
-  // The same subtractions one by one (the values stay exact); the scheduler gets its
-  // turn every few dozen of them, which is as often as anyone can tell.
+  // The same subtractions one by one (the values stay exact), counted; the scheduler
+  // then gets one turn for every few dozen of them. A fold lasts at most a few
+  // milliseconds (a million subtractions), well within the yield's own throttle, and
+  // the subtraction loops stay free of anything but their arithmetic.
   uint32_t n = 0;
   while (x > kPi) {
     x = x - kTwoPi;
-    if ((++n & 63u) == 0) platform::Yield();
+    ++n;
   }
   while (x < -kPi) {
     x = x + kTwoPi;
-    if ((++n & 63u) == 0) platform::Yield();
+    ++n;
   }
-  if (n != 0) platform::Yield();
+  if (n != 0) {
+    for (uint32_t turns = n / 64u + 1u; turns != 0; --turns) platform::Yield();
+  }
   return x;
 }
 

@@ -255,9 +255,11 @@ void MW::DoScanAction() {
           break;
         }
       } else {
+        // Skipped samples follow one another within microseconds: the bar is shown
+        // with the window's throttled repaint, like the section points' progress.
         mon->PBProgress->SetValue(ToInt32(mon->PBProgress->Value() + app->TMax));
         mon->PBProgress->Show();
-        mon->NoteProgress(true);
+        mon->NoteProgress(false);
       }
       platform::Yield();
     }

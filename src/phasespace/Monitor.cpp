@@ -4,6 +4,8 @@
 #include <QLabel>
 #include <QPixmap>
 #include <QPushButton>
+#include <QStyleOptionProgressBar>
+#include <QStylePainter>
 
 #include "app/BundleResources.h"
 
@@ -11,10 +13,23 @@ QPointer<Monitor> Monitor::instance_;
 
 void MonitorProgressBar::Show() {
   // The bar shows full once the count passes its maximum (possible whenever Omega > 1).
-  int shown = value_;
+  int32_t shown = value_;
   if (shown > maximum()) shown = maximum();
   if (shown < minimum()) shown = minimum();
-  if (shown != QProgressBar::value()) setValue(shown);
+  if (shown != shown_) {
+    shown_ = shown;
+    update();
+  }
+}
+
+void MonitorProgressBar::paintEvent(QPaintEvent*) {
+  // QProgressBar's own painting, with the value kept here: the base class's value
+  // would repaint the bar at once on every change, which a run cannot afford.
+  QStylePainter painter(this);
+  QStyleOptionProgressBar option;
+  initStyleOption(&option);
+  option.progress = shown_;
+  painter.drawControl(QStyle::CE_ProgressBar, option);
 }
 
 void MonitorProgressBar::SetMaximum(int32_t m) {

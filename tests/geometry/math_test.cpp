@@ -8,6 +8,7 @@
 #include "../../bench/geometry/BareLoop.h"
 #include "geometry/Math.h"
 #include "platform/Errors.h"
+#include "platform/Yield.h"
 
 namespace {
 
@@ -164,6 +165,41 @@ TEST_F(MathTest, ParametersAreReadAtEveryEvaluation) {
   double ref[2];
   ReferenceStep(1.01, 0.7, 5.0, Xa, 0.1, ref);
   EXPECT_EQ(b[1], ref[1]);
+}
+
+// A step yields ten times, each one a full yield (the scheduler's turn comes when the
+// count reaches its threshold, wherever that falls in the step), and leaves in the work
+// vector the state of its last stage.
+TEST_F(MathTest, StepYieldsTenTimesAndLeavesTheLastStageInTheWorkVector) {
+  const double step = (6.2831853 / 1.01) / 100;
+  SetStep(step);
+  struct Case { uint32_t before, after; };
+  const Case cases[] = {
+      {0, 10},      // far from the threshold: ten counts
+      {4090, 4},    // the sixth yield reaches the threshold: the scheduler runs, count restarts
+      {4086, 0},    // the last yield reaches it
+      {4095, 9},    // the first one does
+  };
+  for (const Case& c : cases) {
+    std::vector<double> X{-2.9, 1.7}, out{0.0, 0.0};
+    Math::x = {0.0, 0.0};
+    double tout = 0.0;
+    platform::detail::yieldCounter = c.before;
+    Math::RungeKutta(12.3, X, out, step, tout);
+    EXPECT_EQ(platform::detail::yieldCounter, c.after) << c.before;
+
+    // The fourth stage's state: X + h * k3, in the written order.
+    const double hs2 = step / 2.0;
+    const double k1v = (-std::sin(-2.9)) + 0.1 * std::sin(1.01 * 12.3);
+    const double a2 = -2.9 + hs2 * 1.7, b2 = 1.7 + hs2 * k1v;
+    const double k2v = (-std::sin(a2)) + 0.1 * std::sin(1.01 * (12.3 + hs2));
+    const double b3 = 1.7 + hs2 * k2v;
+    const double a3 = -2.9 + hs2 * b2;
+    const double k3v = (-std::sin(a3)) + 0.1 * std::sin(1.01 * (12.3 + hs2));
+    EXPECT_EQ(Math::x[0], -2.9 + step * b3) << c.before;
+    EXPECT_EQ(Math::x[1], 1.7 + step * k3v) << c.before;
+  }
+  platform::detail::yieldCounter = 0;
 }
 
 TEST_F(MathTest, ShortArraysRaiseOutOfBounds) {

@@ -313,6 +313,32 @@ TEST_F(MWCore, RedrawRefusesEmptyStoresAndUndrawableViews) {
   EXPECT_TRUE(*mw->MyPict == before);
 }
 
+// The bar paints the value it was last shown, held within its range, whatever
+// QProgressBar's own value says; a value above the maximum shows a full bar.
+TEST_F(MWCore, ProgressBarPaintsTheValueItShows) {
+  MonitorProgressBar* bar = Monitor::Get()->PBProgress;
+  bar->SetMaximum(100);
+  auto picture = [&](int32_t v) {
+    bar->SetValue(v);
+    bar->Show();
+    return bar->grab().toImage();
+  };
+  struct Case { int32_t value, shown; } cases[] = {{0, 0}, {50, 50}, {100, 100}, {250, 100}, {-5, 0}};
+  for (const Case& c : cases) {
+    picture(c.value);
+    EXPECT_EQ(bar->Value(), c.value);
+    EXPECT_EQ(bar->Shown(), c.shown) << c.value;
+  }
+  const QImage empty = picture(0), half = picture(50), full = picture(100), beyond = picture(250);
+  EXPECT_NE(empty, half);
+  EXPECT_NE(half, full);
+  EXPECT_EQ(full, beyond);
+  // After a default run the bar holds the count of points, shown full.
+  FirstRun();
+  EXPECT_EQ(bar->Value(), mw->NbrOfNotedPoints);
+  EXPECT_EQ(bar->Shown(), bar->Maximum());
+}
+
 TEST_F(MWCore, ProgressWindowProtocol) {
   App::Get()->TMax = 10000.0;   // long enough for the run to yield to the event loop
   Monitor* mon = Monitor::Get();

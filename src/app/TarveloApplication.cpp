@@ -1,0 +1,16 @@
+#include "app/TarveloApplication.h"
+
+#include "platform/MsgBox.h"
+#include "texts/SabirBasic.h"
+
+TarveloApplication::TarveloApplication(int& argc, char** argv) : QApplication(argc, argv) {}
+
+bool TarveloApplication::notify(QObject* receiver, QEvent* event) {
+  return Guarded([&] { return QApplication::notify(receiver, event); });
+}
+
+void TarveloApplication::ReportEscapedError(const QString& text) {
+  // Before the first language switch the texts are still empty.
+  const QString warning = SabirBasic::Warning.isEmpty() ? QStringLiteral("Warning") : SabirBasic::Warning;
+  platform::MsgBox(text, platform::kMsgStop, warning + QStringLiteral(" !"));
+}

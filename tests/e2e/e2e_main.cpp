@@ -1,0 +1,31 @@
+// main() of the end-to-end tests: the program's own application object on the offscreen
+// platform, with a home and a configuration folder of their own (created empty, removed
+// at the end), so that the program finds no preferences and writes them where it would
+// for a real user.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QTemporaryDir>
+
+#include "app/TarveloApplication.h"
+#include "platform/MsgBox.h"
+
+int main(int argc, char** argv) {
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  QTemporaryDir runtime;
+  if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR") && runtime.isValid()) {
+    QFile::setPermissions(runtime.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                              QFileDevice::ExeOwner);
+    qputenv("XDG_RUNTIME_DIR", runtime.path().toLocal8Bit());
+  }
+  QTemporaryDir home;
+  QTemporaryDir config;
+  if (!home.isValid() || !config.isValid()) return 2;
+  qputenv("HOME", home.path().toLocal8Bit());
+  qputenv("XDG_CONFIG_HOME", config.path().toLocal8Bit());
+  ::testing::InitGoogleTest(&argc, argv);
+  TarveloApplication app(argc, argv);
+  // A message that no test answered fails that test instead of hanging the run.
+  platform::MsgBoxRecorder strayMessages;
+  return RUN_ALL_TESTS();
+}
