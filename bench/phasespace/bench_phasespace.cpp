@@ -285,6 +285,19 @@ void Breakdown() {
     }));
     first = std::min(first, TimeMs(FirstScan));
   }
+  {
+    // Back to back, as a benchmark runs them: the event processing of each run's yields
+    // then also paints what the previous run left to paint.
+    std::vector<double> v;
+    for (int i = 0; i < 30; ++i) v.push_back(TimeMs(FirstScan));
+    if (qEnvironmentVariableIsSet("TARVELO_BENCH_VERBOSE")) {
+      for (double t : v) std::printf(" %.1f", t);
+      std::printf("\n");
+    }
+    std::sort(v.begin(), v.end());
+    std::printf("  30 first trajectories back to back: least %.3f, median %.3f, most %.3f\n", v.front(),
+                v[v.size() / 2], v.back());
+  }
   std::printf("  bare loop %.3f, Math loop %.3f (%.3f), DoScanning %.3f (%.3f), DoFirstScan %.3f (%.3f)\n",
               bare, math, math / bare, scanning, scanning / bare, first, first / bare);
   for (double x0 : {0.0, 3.14159265})

@@ -113,7 +113,7 @@ class App : public QObject {
   bool FirstLaunch = true;
   bool PremierLancement = true;
 
-  // Version numbers of the program and its long version text.
+  // Version numbers of the program.
   static int MajorVersion();
   static int MinorVersion();
   static int BugVersion();

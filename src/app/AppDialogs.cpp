@@ -71,7 +71,7 @@ void App::AskParams() {
       if (double(NPas) != nPasIn) ParamsChanged = true;
       NPas = platform::ToInt32(nPasIn);
     }
-    Pas = (6.2831853 / Omega) / double(NPas);
+    Pas = StepFor(Omega, NPas);
     Position = dlg->CPosition->EF->Value;
     Vitesse = dlg->CVitesse->EF->Value;
     if (TMax != dlg->CTmax->EF->Value) ParamsChanged = true;

@@ -11,6 +11,8 @@ bool App::_AideApropos_Action() {
   return false;
 }
 
+// Deliberately empty: the bar has no item of this name, so no menu choice reaches it,
+// and it answers "not handled".
 bool App::_MenuShowHideTools_Action() { return false; }
 
 bool App::_MenuCheckUpdate_Action() {

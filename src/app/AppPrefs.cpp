@@ -2,7 +2,6 @@
 // rewritten whenever a value changes), the one place where file errors become
 // messages, and the preferences command.
 #include <QCheckBox>
-#include <QPageLayout>
 #include <QPrinter>
 
 #include "app/App.h"
@@ -155,7 +154,7 @@ bool App::_AidePreferences_Action() {
     Orientation = dlg->Orientation;
     // The page follows the orientation just chosen; the offsets stay as they were.
     if (PrinterExist && PtrSp) {
-      PtrSp->setPageOrientation(Orientation == 2 ? QPageLayout::Landscape : QPageLayout::Portrait);
+      AppSvc::OrientPageSetup(*PtrSp, Orientation);
       AppSvc::TakeOrientedPage(*this, AppSvc::ReadPageSetup(*PtrSp, false));
     } else {
       AppSvc::TakeFallbackPage(*this);

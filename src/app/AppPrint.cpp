@@ -22,7 +22,7 @@ void App::DefaultPrinter() {
   PrinterExist = false;
   if (!PtrSp) PtrSp = AppSvc::MakeDefaultPageSetup();
   if (PtrSp) {
-    PtrSp->setPageOrientation(Orientation == 2 ? QPageLayout::Landscape : QPageLayout::Portrait);
+    AppSvc::OrientPageSetup(*PtrSp, Orientation);
     const AppSvc::PageReport r = AppSvc::ReadPageSetup(*PtrSp, false);
     PageTop = r.top;
     PageLeft = r.left;

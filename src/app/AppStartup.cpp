@@ -121,9 +121,7 @@ void App::Event_Open() {
   };
   // The title, applied once the language and the network are known.
   step(1, "title");
-  const QString title = QStringLiteral("Tarvelo  ") + QStringLiteral("Version ") + QString::number(MajorVersion()) +
-                        "." + QString::number(MinorVersion()) + "." + QString::number(BugVersion()) +
-                        " (Build " + QString::number(NonReleaseVersion()) + ")";
+  const QString title = QStringLiteral("Tarvelo  Version ") + LongVersion();
   step(2, "show");
   MW* mw = MW::Get();
   mw->setVisible(true);

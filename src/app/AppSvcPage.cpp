@@ -49,6 +49,10 @@ std::shared_ptr<QPrinter> MakeDefaultPageSetup() {
   return printer;
 }
 
+void OrientPageSetup(QPrinter& printer, int32_t orientation) {
+  printer.setPageOrientation(orientation == 2 ? QPageLayout::Landscape : QPageLayout::Portrait);
+}
+
 void TakeOrientedPage(App& a, const PageReport& r) {
   a.HorizontalResolution = r.horizontalResolution;
   a.VerticalResolution = r.verticalResolution;

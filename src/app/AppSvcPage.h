@@ -38,6 +38,10 @@ PageReport ReadPageSetup(const QPrinter& printer, bool turned);
 std::shared_ptr<QPrinter> MakeDefaultPageSetup();
 std::function<std::shared_ptr<QPrinter>()>& PageSetupMaker();
 
+// Lays the page setup out for App::Orientation: landscape for 2, upright for any
+// other value.
+void OrientPageSetup(QPrinter& printer, int32_t orientation);
+
 // Paper and printable sizes of `r` for App::Orientation: as reported for portrait (1),
 // crossed for any other value. Resolutions are taken too; the offsets are not.
 void TakeOrientedPage(App& a, const PageReport& r);

@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QPointer>
+#include <vector>
 
 #include "app/App.h"
 #include "app/Startup.h"
@@ -14,47 +15,47 @@ using K = MainMenuBar::ItemKind;
 // The bar in build order. Each item's parent is looked up by name in the bar when the
 // item is appended, so the order of this table is the order of the menus.
 const std::vector<MainMenuBar::Row> kRows = {
-    {"FichierMenu", "", K::Menu, "&Fichier", "", true},
-    {"MenuOpenRecent", "FichierMenu", K::Menu, "Open recents", "", true},
-    {"SubMenu0", "MenuOpenRecent", K::Ordinary, "M0", "", true},
-    {"SubMenu1", "MenuOpenRecent", K::Ordinary, "M1", "", true},
-    {"SubMenu2", "MenuOpenRecent", K::Ordinary, "M2", "", true},
-    {"SubMenu3", "MenuOpenRecent", K::Ordinary, "M3", "", true},
-    {"SubMenu4", "MenuOpenRecent", K::Ordinary, "M4", "", true},
-    {"SubMenu5", "MenuOpenRecent", K::Ordinary, "M5", "", true},
-    {"SubMenu6", "MenuOpenRecent", K::Ordinary, "M6", "", true},
-    {"SubMenu7", "MenuOpenRecent", K::Ordinary, "M7", "", true},
-    {"SubMenu8", "MenuOpenRecent", K::Ordinary, "M8", "", true},
-    {"SubMenu9", "MenuOpenRecent", K::Ordinary, "M9", "", true},
-    {"SubMenu10", "MenuOpenRecent", K::Ordinary, "M10", "", true},
-    {"SubMenu11", "MenuOpenRecent", K::Ordinary, "M11", "", true},
-    {"SubMenu12", "MenuOpenRecent", K::Ordinary, "M12", "", true},
-    {"SubMenu13", "MenuOpenRecent", K::Ordinary, "M13", "", true},
-    {"SubMenu14", "MenuOpenRecent", K::Ordinary, "M14", "", true},
-    {"UntitledSeparator", "MenuOpenRecent", K::Separator, "-", "", true},
-    {"MenuSuppress", "MenuOpenRecent", K::Ordinary, "Delete recents", "", true},
-    {"MenuSavePict", "FichierMenu", K::Ordinary, "Save Picture", "Cmd+S", true},
-    {"FilePrtOptions", "FichierMenu", K::Ordinary, "Mise en page...", "", true},
-    {"MenuPrint", "FichierMenu", K::Ordinary, "Print", "Cmd+P", true},
-    {"FileQuit", "FichierMenu", K::Quit, "Quitter", "Cmd+Q", false},
+    {"FichierMenu", "", K::Menu, "&Fichier", ""},
+    {"MenuOpenRecent", "FichierMenu", K::Menu, "Open recents", ""},
+    {"SubMenu0", "MenuOpenRecent", K::Ordinary, "M0", ""},
+    {"SubMenu1", "MenuOpenRecent", K::Ordinary, "M1", ""},
+    {"SubMenu2", "MenuOpenRecent", K::Ordinary, "M2", ""},
+    {"SubMenu3", "MenuOpenRecent", K::Ordinary, "M3", ""},
+    {"SubMenu4", "MenuOpenRecent", K::Ordinary, "M4", ""},
+    {"SubMenu5", "MenuOpenRecent", K::Ordinary, "M5", ""},
+    {"SubMenu6", "MenuOpenRecent", K::Ordinary, "M6", ""},
+    {"SubMenu7", "MenuOpenRecent", K::Ordinary, "M7", ""},
+    {"SubMenu8", "MenuOpenRecent", K::Ordinary, "M8", ""},
+    {"SubMenu9", "MenuOpenRecent", K::Ordinary, "M9", ""},
+    {"SubMenu10", "MenuOpenRecent", K::Ordinary, "M10", ""},
+    {"SubMenu11", "MenuOpenRecent", K::Ordinary, "M11", ""},
+    {"SubMenu12", "MenuOpenRecent", K::Ordinary, "M12", ""},
+    {"SubMenu13", "MenuOpenRecent", K::Ordinary, "M13", ""},
+    {"SubMenu14", "MenuOpenRecent", K::Ordinary, "M14", ""},
+    {"UntitledSeparator", "MenuOpenRecent", K::Separator, "-", ""},
+    {"MenuSuppress", "MenuOpenRecent", K::Ordinary, "Delete recents", ""},
+    {"MenuSavePict", "FichierMenu", K::Ordinary, "Save Picture", "Cmd+S"},
+    {"FilePrtOptions", "FichierMenu", K::Ordinary, "Mise en page...", ""},
+    {"MenuPrint", "FichierMenu", K::Ordinary, "Print", "Cmd+P"},
+    {"FileQuit", "FichierMenu", K::Quit, "Quitter", "Cmd+Q"},
 
-    {"EditMenu", "", K::Menu, "Édition", "", true},
-    {"EditUndo", "EditMenu", K::Ordinary, "Annuler", "Cmd+Z", false},
-    {"UntitledMenu1", "EditMenu", K::Separator, "-", "", false},
-    {"EditCut", "EditMenu", K::Ordinary, "Couper", "Cmd+X", false},
-    {"EditCopy", "EditMenu", K::Ordinary, "&Copier", "Cmd+C", false},
-    {"EditPaste", "EditMenu", K::Ordinary, "Coller", "Cmd+V", false},
-    {"EditEffacer", "EditMenu", K::Ordinary, "Effacer", "", false},
-    {"UntitledMenu0", "EditMenu", K::Separator, "-", "", false},
-    {"EditSelectAll", "EditMenu", K::Ordinary, "Tout Sélectionner", "Cmd+A", false},
-    {"MenuRedraw", "EditMenu", K::Ordinary, "Draw again", "Cmd+G", true},
-    {"MenuBackOriginal", "EditMenu", K::Ordinary, "Untitled", "Cmd+W", true},
+    {"EditMenu", "", K::Menu, "Édition", ""},
+    {"EditUndo", "EditMenu", K::Ordinary, "Annuler", "Cmd+Z"},
+    {"UntitledMenu1", "EditMenu", K::Separator, "-", ""},
+    {"EditCut", "EditMenu", K::Ordinary, "Couper", "Cmd+X"},
+    {"EditCopy", "EditMenu", K::Ordinary, "&Copier", "Cmd+C"},
+    {"EditPaste", "EditMenu", K::Ordinary, "Coller", "Cmd+V"},
+    {"EditEffacer", "EditMenu", K::Ordinary, "Effacer", ""},
+    {"UntitledMenu0", "EditMenu", K::Separator, "-", ""},
+    {"EditSelectAll", "EditMenu", K::Ordinary, "Tout Sélectionner", "Cmd+A"},
+    {"MenuRedraw", "EditMenu", K::Ordinary, "Draw again", "Cmd+G"},
+    {"MenuBackOriginal", "EditMenu", K::Ordinary, "Untitled", "Cmd+W"},
 
-    {"AideMenu", "", K::Menu, "Aide", "", true},
-    {"AideHelp", "AideMenu", K::Ordinary, "Aide de Mervalunt...", "", true},
-    {"AidePreferences", "AideMenu", K::Preferences, "Préférences...", "", true},
-    {"AideApropos", "AideMenu", K::AppMenu, "À propos...", "", true},
-    {"MenuCheckUpdate", "AideMenu", K::AppMenu, "Check Update", "", true},
+    {"AideMenu", "", K::Menu, "Aide", ""},
+    {"AideHelp", "AideMenu", K::Ordinary, "Aide de Mervalunt...", ""},
+    {"AidePreferences", "AideMenu", K::Preferences, "Préférences...", ""},
+    {"AideApropos", "AideMenu", K::AppMenu, "À propos...", ""},
+    {"MenuCheckUpdate", "AideMenu", K::AppMenu, "Check Update", ""},
 };
 
 QPointer<MainMenuBar>& instance() {
@@ -63,8 +64,6 @@ QPointer<MainMenuBar>& instance() {
 }
 
 }  // namespace
-
-const std::vector<MainMenuBar::Row>& MainMenuBar::Table() { return kRows; }
 
 MainMenuBar::ItemKind MainMenuBar::KindOf(const QString& name) {
   for (const Row& r : kRows)
@@ -122,7 +121,6 @@ void MainMenuBar::BuildRows(const char* menuName) {
     if (QAction* a = item->Action()) {
       // Everything stays where it is declared; only the quit command is the system's.
       a->setMenuRole(r.kind == ItemKind::Quit ? QAction::QuitRole : QAction::NoRole);
-      a->setProperty("menuItemKind", int(r.kind));
     }
   }
 }

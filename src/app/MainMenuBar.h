@@ -3,7 +3,6 @@
 // The application installs it as its menu bar and the main window shows the same
 // instance, so a change made through any accessor shows everywhere.
 #include <QString>
-#include <vector>
 
 #include "platform/Menu.h"
 
@@ -20,7 +19,6 @@ class MainMenuBar : public platform::MenuBar {
     ItemKind kind;
     const char* caption;    // design caption
     const char* shortcut;   // design shortcut ("Cmd+S"), "" for none
-    bool hasAccessor;       // a global accessor of the same name exists
   };
 
   // The single instance; made (and its menus built) on the first call.
@@ -28,8 +26,6 @@ class MainMenuBar : public platform::MenuBar {
   // Tests only: destroys the instance so that the next Get() builds a fresh bar.
   static void ResetForTests();
 
-  // Every item of the bar in build order (menus, then their items, depth first).
-  static const std::vector<Row>& Table();
   // The kind of the item named `name` (Ordinary when the name is not in the table).
   static ItemKind KindOf(const QString& name);
 

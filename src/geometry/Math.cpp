@@ -69,24 +69,26 @@ inline double* WorkVector() {
   return x.data();
 }
 
-// The ten yields of a step, each exactly platform::Yield(), with the call counter held
-// in a register between them instead of in memory across every sine. Returns true when
-// the scheduler had its turn (which may have run any event handler).
-class StepYields {
+// A step yields ten times. Nearly every step cannot reach the scheduler's turn: nothing
+// else runs during it, so its ten yields are counted at its end.
+constexpr uint32_t kYieldsPerStep = 10;
+
+class CountedYields {
  public:
-  StepYields() : count_(platform::detail::yieldCounter) {}
-  ~StepYields() { platform::detail::yieldCounter = count_; }
-  StepYields(const StepYields&) = delete;
-  StepYields& operator=(const StepYields&) = delete;
-  bool operator()() {
-    platform::detail::yieldCounter = count_;
-    platform::Yield();
-    const bool ran = platform::detail::yieldCounter != count_ + 1;
-    count_ = platform::detail::yieldCounter;
-    return ran;
-  }
- private:
-  uint32_t count_;
+  static bool Fits() { return platform::YieldsFit(kYieldsPerStep); }
+  CountedYields() = default;
+  ~CountedYields() { platform::CountYields(kYieldsPerStep); }
+  CountedYields(const CountedYields&) = delete;
+  CountedYields& operator=(const CountedYields&) = delete;
+  bool operator()() const { return false; }
+};
+
+// The ten yields of the step during which the scheduler's turn comes: each one exactly
+// platform::Yield(). Returns true when the scheduler had its turn (which may have run
+// any event handler).
+class EachYield {
+ public:
+  bool operator()() { return platform::Yield(); }
 };
 
 // The step with every array access checked as it comes: for arrays of fewer than two
@@ -138,23 +140,14 @@ void SecondMembre(double t, std::span<const double> X, std::span<double> Y) {
   At(Y, 1) = (-std::sin(At(X, 0))) + *epsilonRef * ForcingSine(*omegaRef * t);
 }
 
-// Each stage state is written into the work vector Math::x component by component and
-// evaluated from the same values kept in registers; the stage vectors are locals, each
-// filled completely before it is read.
-//
-// With both arrays of two elements or more (every call the program makes), the step
-// holds the work vector's storage and the scheduler's call counter in registers for the
-// whole step: only the scheduler's turn can change either, so both are taken again
-// after it. Otherwise every access is checked as it comes, and the step stops with the
-// out-of-bounds error at the first element that is missing.
-void RungeKutta(double t, std::span<const double> X, std::span<double> Xout, double h,
-                double& tout) {
-  if (X.size() < 2 || Xout.size() < 2) {
-    CheckedRungeKutta(t, X, Xout, h, tout);
-    return;
-  }
+namespace {
+// One step with both arrays of two elements or more, yielding through `yield`. The work
+// vector's storage is held for the whole step: only the scheduler's turn can change it,
+// so it is taken again after one.
+template <class Yields>
+inline void Step(double t, const double* X, double* Xout, double h, double& tout,
+                 Yields& yield) {
   double w[2], k1[2], k2[2], k3[2], k4[2];
-  StepYields yield;
   double* work = WorkVector();
 
 #pragma GCC unroll 2
@@ -196,6 +189,29 @@ void RungeKutta(double t, std::span<const double> X, std::span<double> Xout, dou
     yield();
   }
   tout = t + h;
+}
+}  // namespace
+
+// Each stage state is written into the work vector Math::x component by component and
+// evaluated from the same values kept in registers; the stage vectors are locals, each
+// filled completely before it is read. Arrays of fewer than two elements take the path
+// that checks every access as it comes and stops with the out-of-bounds error at the
+// first element that is missing.
+void RungeKutta(double t, std::span<const double> X, std::span<double> Xout, double h,
+                double& tout) {
+  if (X.size() < 2 || Xout.size() < 2) {
+    CheckedRungeKutta(t, X, Xout, h, tout);
+    return;
+  }
+  if (CountedYields::Fits()) {
+    // The work vector is checked before the yields are counted.
+    WorkVector();
+    CountedYields yield;
+    Step(t, X.data(), Xout.data(), h, tout, yield);
+  } else {
+    EachYield yield;
+    Step(t, X.data(), Xout.data(), h, tout, yield);
+  }
 }
 
 }  // namespace Math

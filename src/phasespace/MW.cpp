@@ -33,6 +33,7 @@
 #include "phasespace/Monitor.h"
 #include "platform/MsgBox.h"
 #include "platform/Numbers.h"
+#include "geometry/IntArith.h"
 #include "platform/Yield.h"
 #include "texts/SabirBasic.h"
 #include "texts/SabirTarvelo.h"
@@ -483,19 +484,13 @@ double MW::GotTic(double d) {
     const int32_t e = ToInt32(std::log(a) / std::log(10.0));
     const int32_t p = ToInt32(std::pow(10.0, e));
     const int32_t q = ToInt32(a / p);
-    return static_cast<double>(geometry_detail_Mul(q, p));
+    return static_cast<double>(geometry_detail::Mul(q, p));
   }
   const int32_t e = ToInt32(-(std::log(a) / std::log(10.0)) + 1.0);
   const int32_t p = ToInt32(std::pow(10.0, e));
   return static_cast<double>(ToInt32(a * p)) / p;
 }
 
-int32_t MW::geometry_detail_Mul(int32_t a, int32_t b) {
-  const int64_t r = int64_t{a} * int64_t{b};
-  if (r > std::numeric_limits<int32_t>::max()) return std::numeric_limits<int32_t>::max();
-  if (r < std::numeric_limits<int32_t>::min()) return std::numeric_limits<int32_t>::min();
-  return static_cast<int32_t>(r);
-}
 
 namespace {
 // The number of ticks an axis may take: never more than it has pixels. Returns -1

@@ -255,7 +255,6 @@ class MW : public QMainWindow {
   platform::Graphics* G();          // the picture's surface (made when missing)
   void EndDrawing();                // ends the painter on the picture
   void ShowPicture();               // the canvas shows the picture again
-  static int32_t geometry_detail_Mul(int32_t a, int32_t b);
   static double FoldPosition(double x);
   void FlushProgress(bool force);   // shows the progress values when a repaint is due
   void ApplyProgress();             // puts the progress values into the controls

@@ -8,6 +8,7 @@
 #include <QStylePainter>
 
 #include "app/BundleResources.h"
+#include "platform/Yield.h"
 
 QPointer<Monitor> Monitor::instance_;
 
@@ -18,7 +19,10 @@ void MonitorProgressBar::Show() {
   if (shown < minimum()) shown = minimum();
   if (shown != shown_) {
     shown_ = shown;
-    update();
+    // During a run the window's throttled repaint, and the one at the end, paint the
+    // bar; a paint request besides would only make the event processing of the run's
+    // yields paint it again.
+    if (!platform::RunInProgress()) update();
   }
 }
 

@@ -20,9 +20,9 @@ class MonitorProgressBar : public QProgressBar {
   int32_t Value() const { return value_; }
   void SetMaximum(int32_t m);
   int32_t Maximum() const { return maximum(); }
-  // Takes the value for display and asks for a paint of the bar. Unlike
-  // QProgressBar::setValue it never paints on the spot: during a run the window's
-  // throttled repaint (Monitor::NoteProgress) shows it, and so does any later paint.
+  // Takes the value for display. Unlike QProgressBar::setValue it never paints on the
+  // spot: during a run the window's throttled repaint (Monitor::NoteProgress) shows it;
+  // outside a run it asks for a paint of the bar.
   void Show();
   // The value the bar paints (the value, within 0 .. maximum).
   int32_t Shown() const { return shown_; }

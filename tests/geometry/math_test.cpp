@@ -176,6 +176,7 @@ TEST_F(MathTest, StepYieldsTenTimesAndLeavesTheLastStageInTheWorkVector) {
   struct Case { uint32_t before, after; };
   const Case cases[] = {
       {0, 10},      // far from the threshold: ten counts
+      {4085, 4095}, // the last step whose ten yields all fall short of it
       {4090, 4},    // the sixth yield reaches the threshold: the scheduler runs, count restarts
       {4086, 0},    // the last yield reaches it
       {4095, 9},    // the first one does
@@ -199,7 +200,12 @@ TEST_F(MathTest, StepYieldsTenTimesAndLeavesTheLastStageInTheWorkVector) {
     EXPECT_EQ(Math::x[0], -2.9 + step * b3) << c.before;
     EXPECT_EQ(Math::x[1], 1.7 + step * k3v) << c.before;
   }
-  platform::detail::yieldCounter = 0;
+  // The threshold the step counts with is the platform's own.
+  platform::detail::yieldCounter = 4094;
+  platform::Yield();
+  EXPECT_EQ(platform::detail::yieldCounter, 4095u);
+  platform::Yield();
+  EXPECT_EQ(platform::detail::yieldCounter, 0u);
 }
 
 TEST_F(MathTest, ShortArraysRaiseOutOfBounds) {
