@@ -77,8 +77,9 @@ QImage Equation() {
   return img;
 }
 
-QImage Tool(const std::function<void(QPainter&)>& draw, QColor bg = Qt::white) {
-  QImage img = Canvas(32, 32, bg);
+// A 32 x 32 tool picture on white.
+QImage Tool(const std::function<void(QPainter&)>& draw) {
+  QImage img = Canvas(32, 32);
   QPainter p(&img);
   p.setRenderHint(QPainter::Antialiasing);
   draw(p);

@@ -4,11 +4,10 @@
 // application's events and menu handlers.
 #include <QColor>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <cstdint>
 #include <memory>
-
-#include <QPointer>
 
 #include "platform/FileRef.h"
 #include "platform/Menu.h"

@@ -1,4 +1,5 @@
-// The network read-out shown by the about box, and two small file utilities.
+// The network read-out shown by the about box, and two small utilities: forgetting a
+// recent file that has gone, and the date and time as text.
 #include <QDateTime>
 #include <QLabel>
 

@@ -12,6 +12,16 @@ namespace AppSvc {
 namespace {
 // Integer sums and differences wrap as 32-bit integers do, without undefined behaviour.
 int32_t Add32(int64_t a, int64_t b) { return static_cast<int32_t>(static_cast<uint32_t>(a + b)); }
+
+// Resolutions, paper and printable sizes of `r`; `crossed` swaps heights and widths.
+void TakeSizes(App& a, const PageReport& r, bool crossed) {
+  a.HorizontalResolution = r.horizontalResolution;
+  a.VerticalResolution = r.verticalResolution;
+  a.PageHeight = crossed ? r.paperWidth : r.paperHeight;
+  a.PageWidth = crossed ? r.paperHeight : r.paperWidth;
+  a.PrintableHeightInPixels = crossed ? r.printableWidth : r.printableHeight;
+  a.PrintableWidthInPixels = crossed ? r.printableHeight : r.printableWidth;
+}
 }  // namespace
 
 PageReport ReadPageSetup(const QPrinter& printer, bool turned) {
@@ -53,31 +63,12 @@ void OrientPageSetup(QPrinter& printer, int32_t orientation) {
   printer.setPageOrientation(orientation == 2 ? QPageLayout::Landscape : QPageLayout::Portrait);
 }
 
-void TakeOrientedPage(App& a, const PageReport& r) {
-  a.HorizontalResolution = r.horizontalResolution;
-  a.VerticalResolution = r.verticalResolution;
-  if (a.Orientation == 1) {
-    a.PageHeight = r.paperHeight;
-    a.PageWidth = r.paperWidth;
-    a.PrintableHeightInPixels = r.printableHeight;
-    a.PrintableWidthInPixels = r.printableWidth;
-  } else {
-    a.PageHeight = r.paperWidth;
-    a.PageWidth = r.paperHeight;
-    a.PrintableHeightInPixels = r.printableWidth;
-    a.PrintableWidthInPixels = r.printableHeight;
-  }
-}
+void TakeOrientedPage(App& a, const PageReport& r) { TakeSizes(a, r, a.Orientation != 1); }
 
 void TakeDialogPage(App& a, const PageReport& r) {
   a.PageTop = r.top;
   a.PageLeft = r.left;
-  a.PageHeight = r.paperHeight;
-  a.PageWidth = r.paperWidth;
-  a.HorizontalResolution = r.horizontalResolution;
-  a.VerticalResolution = r.verticalResolution;
-  a.PrintableHeightInPixels = r.printableHeight;
-  a.PrintableWidthInPixels = r.printableWidth;
+  TakeSizes(a, r, false);
 }
 
 void TakeFallbackPage(App& a) {

@@ -149,14 +149,13 @@ TEST_F(MenuBarTest, EveryAccessorFindsItsOwnItemAtAnyDepthOnEveryCall) {
   EXPECT_EQ(SubMenu(15), nullptr);
   EXPECT_EQ(MainMenuBar::KindOf(AidePreferences()->Name()), IK::Preferences);
 
-  // Nothing is cached: a new bar is found by the next call.
-  MenuItem* before = SubMenu14();
+  // Nothing is cached: after a new bar is built, the next call finds the new item.
+  ASSERT_NE(SubMenu14(), nullptr);
   App::ResetForTests();
   MainMenuBar::ResetForTests();
   MenuItem* after = SubMenu14();
   ASSERT_NE(after, nullptr);
   EXPECT_EQ(after, MainMenuBar::Get()->Find("SubMenu14"));
-  (void)before;
 }
 
 TEST_F(MenuBarTest, HidingThroughAGlobalAccessorHidesItForTheMainWindow) {
@@ -267,38 +266,16 @@ TEST_F(MenuBarTest, EditItemsActOnTheFocusedTextField) {
   EXPECT_EQ(line->text(), "phase plane");   // the other field is untouched
 }
 
-// The quit question: asked only when there are changes, and answered as the user says.
-TEST_F(MenuBarTest, QuitQuestionActsOnEachAnswer) {
+// The quit command asks the quit question (each answer is checked with the start-up
+// tests) and stays when it is cancelled.
+TEST_F(MenuBarTest, QuitCommandStaysWhenTheQuitQuestionIsCancelled) {
   SabirBasic::Langage = 0;
   SabirBasic::SetLangage();
-  {
-    platform::MsgBoxRecorder boxes;
-    App::Get()->SomeThingHasChanged = false;
-    EXPECT_FALSE(App::Get()->Event_CancelClose());
-    EXPECT_TRUE(boxes.shown.empty());
-  }
-  struct Case {
-    int answer;
-    bool cancels;
-    bool changesAfter;
-  };
-  for (const Case& c : {Case{platform::kMsgYes, false, false}, Case{platform::kMsgNo, false, true},
-                        Case{platform::kMsgCancel, true, true}}) {
-    SCOPED_TRACE(c.answer);
-    platform::MsgBoxRecorder boxes;
-    boxes.Queue(c.answer);
-    App::Get()->SomeThingHasChanged = true;
-    EXPECT_EQ(App::Get()->Event_CancelClose(), c.cancels);
-    ASSERT_EQ(boxes.shown.size(), 1u);
-    EXPECT_EQ(boxes.shown[0].text, "Do you want to save your changes ?");
-    EXPECT_EQ(boxes.shown[0].code, 51);
-    EXPECT_EQ(boxes.shown[0].title, "Warning!");
-    EXPECT_EQ(App::Get()->SomeThingHasChanged, c.changesAfter);
-  }
-  // The quit command goes through the same question and stays when it is cancelled.
   platform::MsgBoxRecorder boxes;
   boxes.Queue(platform::kMsgCancel);
   App::Get()->SomeThingHasChanged = true;
   EXPECT_FALSE(RequestQuit());
-  EXPECT_EQ(boxes.shown.size(), 1u);
+  ASSERT_EQ(boxes.shown.size(), 1u);
+  EXPECT_EQ(boxes.shown[0].code, platform::kMsgYesNoCancel);
+  EXPECT_TRUE(App::Get()->SomeThingHasChanged);
 }

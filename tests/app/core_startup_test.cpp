@@ -7,7 +7,6 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QMenuBar>
-#include <QPageLayout>
 #include <QPrinter>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -23,6 +22,7 @@
 #include "geometry/Math.h"
 #include "geometry/TEchelle.h"
 #include "numfields/PrefsDlg.h"
+#include "pdf_page_setup.h"
 #include "phasespace/MW.h"
 #include "platform/MsgBox.h"
 #include "platform/Numbers.h"
@@ -58,13 +58,7 @@ class StartupTest : public ::testing::Test {
     AppSvc::PageSetupMaker() = [this] {
       log << "page setup";
       if (!printerThere) return std::shared_ptr<QPrinter>();
-      auto p = std::make_shared<QPrinter>(QPrinter::HighResolution);
-      p->setOutputFormat(QPrinter::PdfFormat);
-      p->setOutputFileName(home.path() + "/page.pdf");
-      p->setResolution(72);
-      p->setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
-                                   QMarginsF(36, 18, 36, 18), QPageLayout::Point));
-      return p;
+      return MakePdfPageSetup(home.path() + "/page.pdf");
     };
     auto& h = platform::hooks();
     h.screenAvailableArea = [this] {

@@ -1,11 +1,10 @@
 // The preferences command: values into the dialog, back on OK with the page for the
 // orientation and the file written, the language undone on Cancel.
 #include <QComboBox>
-#include <QPageLayout>
-#include <QPrinter>
 
 #include "app/AppSvcPage.h"
 #include "numfields/PrefsDlg.h"
+#include "pdf_page_setup.h"
 #include "services_fixture.h"
 
 namespace {
@@ -66,14 +65,7 @@ TEST_F(PrefsCommand, OkBringsTheValuesBackAndWritesTheFile) {
 }
 
 TEST_F(PrefsCommand, OkWithAPrinterTakesThePageForTheOrientation) {
-  AppSvc::PageSetupMaker() = [] {
-    auto p = std::make_shared<QPrinter>(QPrinter::HighResolution);
-    p->setOutputFormat(QPrinter::PdfFormat);
-    p->setResolution(72);
-    p->setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
-                                 QMarginsF(36, 18, 36, 18), QPageLayout::Point));
-    return p;
-  };
+  AppSvc::PageSetupMaker() = [this] { return MakePdfPageSetup(dir.path() + "/page.pdf"); };
   app->Orientation = 2;
   app->DefaultPrinter();
   ASSERT_TRUE(app->PrinterExist);

@@ -12,22 +12,11 @@
 #include <QStandardPaths>
 
 #include "app/AppSvcPage.h"
+#include "pdf_page_setup.h"
 #include "phasespace/MW.h"
 #include "services_fixture.h"
 
 namespace {
-
-// A PDF page setup with exact numbers: A4 (595 x 842 points) at 72 dots per inch,
-// margins of 36 points left and right and 18 points top and bottom.
-std::shared_ptr<QPrinter> MakePdfPageSetup(const QString& file) {
-  auto p = std::make_shared<QPrinter>(QPrinter::HighResolution);
-  p->setOutputFormat(QPrinter::PdfFormat);
-  p->setOutputFileName(file);
-  p->setResolution(72);
-  p->setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
-                               QMarginsF(36, 18, 36, 18), QPageLayout::Point));
-  return p;
-}
 
 class Printing : public ServicesTest {
  protected:

@@ -13,7 +13,6 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QNetworkProxy>
-#include <QPageLayout>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QProcess>
@@ -33,6 +32,7 @@
 #include "app/MenuAccessors.h"
 #include "app/Startup.h"
 #include "app/TarveloApplication.h"
+#include "app/pdf_page_setup.h"
 #include "geometry/TEchelle.h"
 #include "geometry/TPtDbl.h"
 #include "geometry/TRectDbl.h"
@@ -54,6 +54,21 @@ namespace {
 bool WaitUntil(const std::function<bool()>& done) {
   for (int i = 0; i < 6000 && !done(); ++i) QTest::qWait(10);
   return done();
+}
+
+// Runs the event loop until the program quits. A quit that never comes fails the test
+// with `failure` after `boundMs` instead of hanging the run. Returns the loop's code.
+int ExecUntilQuit(int boundMs, const char* failure) {
+  QTimer safety;
+  safety.setSingleShot(true);
+  QObject::connect(&safety, &QTimer::timeout, [failure] {
+    ADD_FAILURE() << failure;
+    QCoreApplication::exit(1);
+  });
+  safety.start(boundMs);
+  const int code = QCoreApplication::exec();
+  safety.stop();
+  return code;
 }
 
 QStringList Lines(const QString& path) {
@@ -96,15 +111,7 @@ class EndToEnd : public ::testing::Test {
     SparkleModule::SetFrameworkFolderForTests(platform::FolderItem(dir.path()).Child("Sparkle.framework"));
 
     // A page setup that prints into a PDF file: A4 at 72 dots per inch.
-    AppSvc::PageSetupMaker() = [this] {
-      auto p = std::make_shared<QPrinter>(QPrinter::HighResolution);
-      p->setOutputFormat(QPrinter::PdfFormat);
-      p->setOutputFileName(dir.path() + "/page.pdf");
-      p->setResolution(72);
-      p->setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
-                                   QMarginsF(36, 18, 36, 18), QPageLayout::Point));
-      return p;
-    };
+    AppSvc::PageSetupMaker() = [this] { return MakePdfPageSetup(dir.path() + "/page.pdf"); };
 
     auto& h = platform::hooks();
     h.screenAvailableArea = [] { return QRect(0, 22, 1280, 778); };
@@ -405,15 +412,7 @@ TEST_F(EndToEnd, StartWorkAndQuit) {
   bool aboutToQuit = false;
   QObject::connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, [&] { aboutToQuit = true; });
   QTimer::singleShot(0, [quit] { quit->Action()->trigger(); });
-  QTimer safety;   // a bound for a broken quit, so that the run cannot hang
-  safety.setSingleShot(true);
-  QObject::connect(&safety, &QTimer::timeout, [] {
-    ADD_FAILURE() << "the quit command did not end the event loop";
-    QCoreApplication::exit(1);
-  });
-  safety.start(60000);
-  EXPECT_EQ(QCoreApplication::exec(), 0);
-  safety.stop();
+  EXPECT_EQ(ExecUntilQuit(60000, "the quit command did not end the event loop"), 0);
   EXPECT_TRUE(aboutToQuit);
   EXPECT_FALSE(a->SomeThingHasChanged);
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -444,15 +443,7 @@ TEST_F(EndToEnd, ClosingTheMainWindowQuits) {
     });
   };
   StartTarvelo();
-  QTimer safety;   // a bound for a broken quit, so that the run cannot hang
-  safety.setSingleShot(true);
-  QObject::connect(&safety, &QTimer::timeout, [] {
-    ADD_FAILURE() << "closing the main window did not end the event loop";
-    QCoreApplication::exit(1);
-  });
-  safety.start(30000);
-  EXPECT_EQ(QCoreApplication::exec(), 0);
-  safety.stop();
+  EXPECT_EQ(ExecUntilQuit(30000, "closing the main window did not end the event loop"), 0);
   EXPECT_TRUE(progressShown);
   EXPECT_TRUE(closed);
   EXPECT_EQ(dialogs, (QStringList{"ParamDlg", "ScanDlg"}));
