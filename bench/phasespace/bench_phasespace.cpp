@@ -42,22 +42,7 @@ namespace {
 
 void Defaults() {
   App* a = App::Get();
-  a->Omega = 1.01;
-  a->Epsilon = 0.1;
-  a->NPas = 100;
-  a->Pas = 6.2831853 / a->Omega / a->NPas;
-  a->Position = 1.0;
-  a->Vitesse = 0.0;
-  a->TMax = 2000.0;
-  a->VMax = 3.14159265;
-  a->VMin = -3.14159265;
-  a->PositionMax = 3.14159265;
-  a->VitesseMin = -3.14159265;
-  a->VitesseMax = 3.14159265;
-  a->NSamples = 3;
-  a->DotSize = 2;
-  a->DotSizeOnTwo = 1;
-  a->DotColor = QColor(255, 0, 0);
+  a->SetSimulationDefaults();
   Math::xn.assign(2, 0.0);
   Math::xm.assign(2, 0.0);
   Math::x.assign(2, 0.0);

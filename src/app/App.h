@@ -59,6 +59,8 @@ class App : public QObject {
   void DoHelp();
   void ReadThisFile(const platform::FolderItem& f);
   void Constructor() {}
+  // The simulation parameters every start begins with (never read from the preferences).
+  void SetSimulationDefaults();
 
   // Properties, in declaration order. A new object has every number 0, every
   // boolean false, every text empty and no object, except the construction values.

@@ -186,25 +186,7 @@ void App::Event_Open() {
   mw->setWindowTitle(title);
   // Simulation defaults (never read from the preferences file).
   step(13, "simulation defaults");
-  SomeThingHasChanged = false;
-  Omega = 1.01;
-  Epsilon = 0.1;
-  NPas = 100;
-  Pas = (6.2831853 / Omega) / 100.0;
-  Position = 1.0;
-  Vitesse = 0.0;
-  TMax = 2000.0;
-  XMax = 3.14159265;
-  VMax = 3.14159265;
-  VMin = -3.14159265;
-  PositionMax = 3.14159265;
-  PositionMin = 0.0;
-  VitesseMax = VMax;
-  VitesseMin = VMin;
-  NSamples = 3;
-  DotSize = 2;
-  DotSizeOnTwo = platform::ToInt32(2 / 2.0);
-  DotColor = QColor(0xFF, 0x00, 0x00);
+  SetSimulationDefaults();
   // Enabled again by the two exchanges below.
   step(14, "scan buttons off");
   mw->PBScan->setEnabled(false);
@@ -265,4 +247,26 @@ bool App::Event_CancelClose() {
   }
   UpdateMenus();
   return cancel;
+}
+
+void App::SetSimulationDefaults() {
+  SomeThingHasChanged = false;
+  Omega = 1.01;
+  Epsilon = 0.1;
+  NPas = 100;
+  Pas = (6.2831853 / Omega) / 100.0;
+  Position = 1.0;
+  Vitesse = 0.0;
+  TMax = 2000.0;
+  XMax = 3.14159265;
+  VMax = 3.14159265;
+  VMin = -3.14159265;
+  PositionMax = 3.14159265;
+  PositionMin = 0.0;
+  VitesseMax = VMax;
+  VitesseMin = VMin;
+  NSamples = 3;
+  DotSize = 2;
+  DotSizeOnTwo = platform::ToInt32(2 / 2.0);
+  DotColor = QColor(0xFF, 0x00, 0x00);
 }

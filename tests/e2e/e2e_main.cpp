@@ -9,15 +9,11 @@
 
 #include "app/TarveloApplication.h"
 #include "platform/MsgBox.h"
+#include "test_env.h"
 
 int main(int argc, char** argv) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QTemporaryDir runtime;
-  if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR") && runtime.isValid()) {
-    QFile::setPermissions(runtime.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
-                                              QFileDevice::ExeOwner);
-    qputenv("XDG_RUNTIME_DIR", runtime.path().toLocal8Bit());
-  }
+  PrepareTestEnvironment(runtime);
   QTemporaryDir home;
   QTemporaryDir config;
   if (!home.isValid() || !config.isValid()) return 2;
