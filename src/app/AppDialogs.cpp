@@ -91,10 +91,17 @@ void App::AskParams() {
     mw->DoFirstScan();
     viewChanged = false;
   }
-  if (viewChanged && mw->UserRect && mw->MyScale) {
-    // Back to the full view with the new bounds; the picture is redrawn only later.
-    mw->UserRect->Set(-3.14159265, 3.14159265, VMin, VMax);
-    mw->MyScale->Set(mw->PixRect, mw->UserRect, false);
+  if (viewChanged) {
+    // Back to the full view with the new bounds, drawn at once: frame, graduations,
+    // legends, axes and the stored points all follow the new scale, so that what is
+    // drawn and what the read-out, zoom and shift-clicks compute always agree.
+    mw->OriginalWindowIsOn = true;
+    if (mw->NbrOfNotedPoints > 0) {
+      mw->RedrawData(-3.14159265, 3.14159265, VMin, VMax);
+    } else if (mw->UserRect && mw->MyScale) {
+      mw->UserRect->Set(-3.14159265, 3.14159265, VMin, VMax);
+      mw->MyScale->Set(mw->PixRect, mw->UserRect, false);
+    }
   }
   mw->PBScanParams->setEnabled(true);
 }

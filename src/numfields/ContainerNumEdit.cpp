@@ -9,6 +9,7 @@
 #include <QTimer>
 #include <QWindowStateChangeEvent>
 #include <algorithm>
+#include <cmath>
 
 #include "platform/Numbers.h"
 
@@ -185,26 +186,44 @@ void ContainerNumEdit::EF_ValueChange(EditNum* sender) {
 
 void ContainerNumEdit::UpDownArrows1_Up() {
   EF->setFocus(Qt::OtherFocusReason);
-  if (EF->HasMaximum) {
-    if (!(EF->Value < EF->MaxValue)) return;   // at the bound, or NaN
-    EF->Value = EF->Value + EF->Pas;
-    EF->Value = std::min(EF->Value, EF->MaxValue);
-  } else {
-    EF->Value = EF->Value + EF->Pas;
+  // A step starts from what the field shows: an edited text is committed first, and a
+  // refused or corrected one is left for the user to see.
+  if (EditNum::NeedsAttention(EF->Commit())) {
+    EF->TakeFocusBack();
+    return;
   }
-  EF->SetText(EF->myFormat(EF->Value));
+  double v = EF->Value;
+  if (EF->HasMaximum) {
+    if (!(v < EF->MaxValue)) return;   // at the bound, or NaN
+    v = std::min(v + EF->Pas, EF->MaxValue);
+  } else {
+    v = v + EF->Pas;
+  }
+  if (EF->CanChange) EF->ShowAndAccept(v);
+  else StepUnchecked(v);
 }
 
 void ContainerNumEdit::UpDownArrows1_Down() {
   EF->setFocus(Qt::OtherFocusReason);
-  if (EF->HasMinimum) {
-    if (!(EF->MinValue < EF->Value)) return;
-    EF->Value = EF->Value - EF->Pas;
-    EF->Value = std::max(EF->MinValue, EF->Value);
-  } else {
-    EF->Value = EF->Value - EF->Pas;
+  if (EditNum::NeedsAttention(EF->Commit())) {
+    EF->TakeFocusBack();
+    return;
   }
-  EF->SetText(EF->myFormat(EF->Value));
+  double v = EF->Value;
+  if (EF->HasMinimum) {
+    if (!(EF->MinValue < v)) return;
+    v = std::max(EF->MinValue, v - EF->Pas);
+  } else {
+    v = v - EF->Pas;
+  }
+  if (EF->CanChange) EF->ShowAndAccept(v);
+  else StepUnchecked(v);
+}
+
+void ContainerNumEdit::StepUnchecked(double v) {
+  // Before the owner has set the field up: the value and its text, nothing checked.
+  EF->Value = v;
+  EF->SetText(EF->myFormat(v));
 }
 
 void ContainerNumEdit::Event_Paint(QPainter* windowPainter) {
@@ -224,8 +243,10 @@ void ContainerNumEdit::Event_Resizing() { Resize(); }
 void ContainerNumEdit::Event_Restore() { Resize(); }
 
 int32_t ContainerNumEdit::MeasureLabel(const QLabel* label) {
+  // Whole pixels that hold the whole text: a label cut to the whole part of a fractional
+  // width would clip the text's last pixel column.
   const double w = QFontMetricsF(label->font()).horizontalAdvance(label->text());
-  return w > 0 ? platform::ToInt32(w) : 0;
+  return w > 0 ? platform::ToInt32(std::ceil(w)) : 0;
 }
 
 void ContainerNumEdit::Resize() {

@@ -108,6 +108,7 @@ class ContainerNumEdit : public QWidget {
 
  private:
   void WatchHolders();
+  void StepUnchecked(double v);
   QWidget* paintHolder_ = nullptr;
   QWidget* windowHolder_ = nullptr;
   bool inResize_ = false;

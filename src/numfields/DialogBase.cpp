@@ -43,7 +43,9 @@ bool ActivatingDialog::event(QEvent* e) {
     // Back to the front after another window (the colour picker, another program).
     wasDeactivated_ = false;
     const bool r = QDialog::event(e);
+    reactivating_ = true;
     Event_Activate();
+    reactivating_ = false;
     return r;
   }
   return QDialog::event(e);

@@ -20,12 +20,17 @@ class ActivatingDialog : public QDialog {
   virtual void Event_Activate() {}
 
  protected:
+  // True while Event_Activate runs because the shown dialog came back to the front
+  // (after a message, the colour picker or another program), not because it was shown.
+  bool Reactivating() const { return reactivating_; }
+
   void showEvent(QShowEvent* e) override;
   void hideEvent(QHideEvent* e) override;
   bool event(QEvent* e) override;
 
  private:
   bool wasDeactivated_ = false;
+  bool reactivating_ = false;
 };
 
 // A filled rectangle with a one-pixel black border that reports mouse presses.

@@ -1,8 +1,14 @@
 #include "numfields/EditNum.h"
 
 #include <QFocusEvent>
+#include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPointer>
+#include <QTimer>
+#include <QValidator>
 #include <algorithm>
+#include <cmath>
+#include <limits>
 
 #include "platform/MsgBox.h"
 #include "platform/Numbers.h"
@@ -26,10 +32,42 @@ bool EditNumWarningTexts(int32_t langage, QString& min, QString& max, QString& w
   }
 }
 
+bool EditNumRefusalTexts(int32_t langage, QString& notANumber, QString& notWhole) {
+  switch (langage) {
+    case 0:
+      notANumber = QStringLiteral("Please enter a number.");
+      notWhole = QStringLiteral("Please enter a whole number.");
+      return true;
+    case 1:
+      notANumber = QStringLiteral("Veuillez entrer un nombre.");
+      notWhole = QStringLiteral("Veuillez entrer un nombre entier.");
+      return true;
+    default:
+      return false;
+  }
+}
+
+namespace {
+
+// Lets through every edit after which the text can still become a number of the field;
+// refuses the others whole (a refused paste changes nothing).
+class NumberInProgress : public QValidator {
+ public:
+  explicit NumberInProgress(EditNum* field) : QValidator(field), field_(field) {}
+  State validate(QString& s, int&) const override {
+    return field_->CanBecomeNumber(s) ? Acceptable : Invalid;
+  }
+
+ private:
+  EditNum* field_;
+};
+
+bool IsBlankChar(QChar c) { return c == QLatin1Char(' ') || c == QLatin1Char('\t'); }
+
+}  // namespace
+
 EditNum::EditNum(QWidget* parent) : QLineEdit(parent) {
-  // textChanged reports user edits and program writes alike, but only real changes:
-  // a write that leaves the text as it was starts no new validation.
-  connect(this, &QLineEdit::textChanged, this, [this] { Event_TextChange(); });
+  setValidator(new NumberInProgress(this));
 }
 
 void EditNum::SetText(const QString& s) {
@@ -40,42 +78,113 @@ QString EditNum::myFormat(double v) const { return platform::Format(v, formatStr
 
 bool EditNum::IsANumber(const QString& s) const {
   bool r = platform::IsNumber(s);
-  if (r && OnlyInteger && (s.contains(QLatin1Char('.')) || s.contains(QLatin1Char(','))))
-    r = false;
+  // A whole-number field shows exactly the integer it uses: no decimal mark, no exponent.
+  if (r && OnlyInteger) {
+    for (QChar c : s)
+      if (c == QLatin1Char('.') || c == QLatin1Char(',') || c == QLatin1Char('e') || c == QLatin1Char('E'))
+        r = false;
+  }
   return r;
 }
 
-void EditNum::Event_TextChange() {
-  if (!CanChange) return;
-  const int caret = cursorPosition();
-  if (!IsANumber(text())) {
-    SetText(LastOkStr);   // validated again at once, with the restored text
-    setCursorPosition(std::min(caret, static_cast<int>(text().size())));
+bool EditNum::CanBecomeNumber(const QString& s) const {
+  // blanks, sign, digits, point and digits, exponent mark, sign and digits, blanks; every
+  // part may still be missing. Validation off: anything goes.
+  if (!CanChange) return true;
+  const qsizetype n = s.size();
+  qsizetype i = 0;
+  auto digits = [&] {
+    while (i < n && s[i].isDigit() && s[i].unicode() < 128) ++i;
+  };
+  while (i < n && IsBlankChar(s[i])) ++i;
+  if (i < n && (s[i] == QLatin1Char('+') || s[i] == QLatin1Char('-'))) ++i;
+  digits();
+  if (!OnlyInteger) {
+    if (i < n && s[i] == QLatin1Char('.')) {
+      ++i;
+      digits();
+    }
+    if (i < n && (s[i] == QLatin1Char('e') || s[i] == QLatin1Char('E'))) {
+      ++i;
+      if (i < n && (s[i] == QLatin1Char('+') || s[i] == QLatin1Char('-'))) ++i;
+      digits();
+    }
   }
-  double v = platform::Val(text());
-  if (OnlyInteger) v = static_cast<double>(platform::ToInt32(v));
-  double w = v;
-  if (HasMinimum && w < MinValue) {
-    if (!SilentMode)
-      platform::MsgBox(StrEditNumMin + myFormat(MinValue) + QStringLiteral("."),
-                       platform::kMsgCaution, Warning + QStringLiteral("!"));
-    w = platform::Val(LastOkStr);
-  }
-  if (HasMaximum && w > MaxValue) {
-    if (!SilentMode)
-      platform::MsgBox(StrEditNumMax + myFormat(MaxValue) + QStringLiteral("."),
-                       platform::kMsgCaution, Warning + QStringLiteral("!"));
-    w = MaxValue;
-  }
-  if (w != v) {   // also true for a NaN
-    v = w;
-    SetText(myFormat(w));
-    setCursorPosition(std::min(caret, static_cast<int>(text().size())));
-  }
+  while (i < n && IsBlankChar(s[i])) ++i;
+  return i == n;
+}
+
+void EditNum::Warn(const QString& text) const {
+  if (!SilentMode) platform::MsgBox(text, platform::kMsgCaution, Warning + QStringLiteral("!"));
+}
+
+namespace {
+// The value a shown text stands for in a field, or `fallback` when the shown number
+// would lie beyond a bound (a format too coarse for the bound).
+double ShownValue(const EditNum& f, const QString& shown, double fallback) {
+  double w = platform::Val(shown);
+  if (f.OnlyInteger) w = static_cast<double>(platform::ToInt32(w));
+  if ((f.HasMinimum && w < f.MinValue) || (f.HasMaximum && w > f.MaxValue)) return fallback;
+  return w;
+}
+}  // namespace
+
+void EditNum::WriteCorrection(double bound) {
+  SetText(myFormat(bound));
+  Value = ShownValue(*this, text(), bound);
   LastOkStr = text();
-  Value = v;
+}
+
+EditNum::Outcome EditNum::Commit() {
+  if (!CanChange) return Outcome::Kept;
+  const QString s = text();
+  if (s == LastOkStr) return Outcome::Kept;
+
+  if (!IsANumber(s)) {
+    // The message first, with the refused text still in view.
+    const bool whole = OnlyInteger && platform::IsNumber(s);
+    Warn(whole ? StrEditNumNotWhole : StrEditNumNotANumber);
+    SetText(LastOkStr);
+    return Outcome::Refused;
+  }
+
+  const double v = platform::Val(s);
+  double lo = HasMinimum ? MinValue : -std::numeric_limits<double>::infinity();
+  double hi = HasMaximum ? MaxValue : std::numeric_limits<double>::infinity();
+  if (OnlyInteger) {
+    // The nearest whole numbers inside the bounds and inside what the field can hold.
+    lo = std::max(std::ceil(lo), static_cast<double>(std::numeric_limits<int32_t>::min()));
+    hi = std::min(std::floor(hi), static_cast<double>(std::numeric_limits<int32_t>::max()));
+  }
+  if (v < lo) {
+    Warn(StrEditNumMin + myFormat(lo) + QStringLiteral("."));
+    WriteCorrection(lo);
+  } else if (v > hi) {
+    Warn(StrEditNumMax + myFormat(hi) + QStringLiteral("."));
+    WriteCorrection(hi);
+  } else {
+    Value = OnlyInteger ? static_cast<double>(platform::ToInt32(v)) : v;
+    LastOkStr = s;
+    emit ValueChange(this);
+    return Outcome::Accepted;
+  }
   emit ValueChange(this);
-  update();
+  return Outcome::Corrected;
+}
+
+void EditNum::ShowAndAccept(double v) {
+  // A step too small to show changes nothing the user could see: nothing to report.
+  const QString shown = myFormat(v);
+  if (shown == text() && shown == LastOkStr) return;
+  SetText(shown);
+  Value = ShownValue(*this, text(), v);
+  LastOkStr = text();
+  emit ValueChange(this);
+}
+
+void EditNum::TakeFocusBack() {
+  setFocus(Qt::OtherFocusReason);
+  selectAll();
 }
 
 void EditNum::Event_GotFocus() {
@@ -88,6 +197,7 @@ void EditNum::InitField() {
   SetText(myFormat(Value));
   LastOkStr = text();
   EditNumWarningTexts(Langage, StrEditNumMin, StrEditNumMax, Warning);
+  EditNumRefusalTexts(Langage, StrEditNumNotANumber, StrEditNumNotWhole);
   CanChange = true;
 }
 
@@ -114,6 +224,31 @@ void EditNum::focusInEvent(QFocusEvent* e) {
   Event_GotFocus();
   // A click that brings the focus would move the caret and drop the selection.
   keepSelectionOnPress_ = (e->reason() == Qt::MouseFocusReason);
+}
+
+void EditNum::focusOutEvent(QFocusEvent* e) {
+  QLineEdit::focusOutEvent(e);
+  // Another window coming to the front (a message, the colour picker) ends no edit.
+  if (!CanChange || e->reason() == Qt::ActiveWindowFocusReason || e->reason() == Qt::PopupFocusReason)
+    return;
+  // Checked once the focus has settled, so that a message and the focus given back
+  // come after the move that the user made, not inside it.
+  QTimer::singleShot(0, this, [this] {
+    if (!CanChange || !isVisible()) return;
+    if (NeedsAttention(Commit())) TakeFocusBack();
+  });
+}
+
+void EditNum::keyPressEvent(QKeyEvent* e) {
+  if ((e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) && CanChange) {
+    // Return commits; only a text that stands goes on to the dialog's default button.
+    if (NeedsAttention(Commit())) {
+      TakeFocusBack();
+      e->accept();
+      return;
+    }
+  }
+  QLineEdit::keyPressEvent(e);
 }
 
 void EditNum::mousePressEvent(QMouseEvent* e) {

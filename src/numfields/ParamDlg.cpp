@@ -5,8 +5,10 @@
 #include <QShowEvent>
 
 #include "app/BundleResources.h"
+#include "platform/MsgBox.h"
 #include "platform/Numbers.h"
 #include "platform/Seams.h"
+#include "texts/SabirBasic.h"
 #include "texts/SabirTarvelo.h"
 
 QPointer<ParamDlg> ParamDlg::instance_;
@@ -66,6 +68,10 @@ ParamDlg::ParamDlg() {
   PBCancel->setObjectName(QStringLiteral("PBCancel"));
   PBCancel->setGeometry(207, 730, 80, 20);
   PBCancel->setAutoDefault(false);   // no key presses it
+  // A click on a button leaves the focus in the field being edited: OK checks every
+  // field itself, and Cancel must not first complain about a text it throws away.
+  PBOk->setFocusPolicy(Qt::TabFocus);
+  PBCancel->setFocusPolicy(Qt::TabFocus);
 
   auto makeGroup = [this](const char* name, const char* caption, int top, int height) {
     auto* gb = new QGroupBox(QString::fromUtf8(caption), this);
@@ -123,8 +129,27 @@ ParamDlg::ParamDlg() {
 }
 
 void ParamDlg::PBOk_Action() {
+  if (!CommitFields()) return;
   IsOk = true;
   done(QDialog::Accepted);
+}
+
+bool ParamDlg::CommitFields() {
+  // In the order on screen; the first field whose text does not stand as typed keeps
+  // the dialog open, focused with its text selected, its message already shown.
+  for (ContainerNumEdit* c : {COmega, CEpsilon, CPosition, CVitesse, CTmax, CPas, CVmax, CVMin, CDotSize}) {
+    if (EditNum::NeedsAttention(c->EF->Commit())) {
+      c->EF->TakeFocusBack();
+      return false;
+    }
+  }
+  if (!(CVmax->EF->Value > CVMin->EF->Value)) {
+    platform::MsgBox(SabirTarvelo::StrVMaxAboveVMin, platform::kMsgCaution,
+                     SabirBasic::Warning + QStringLiteral(" !"));
+    CVmax->EF->TakeFocusBack();
+    return false;
+  }
+  return true;
 }
 
 void ParamDlg::PBCancel_Action() {
@@ -144,7 +169,9 @@ bool ParamDlg::RectColor_MouseDown(int32_t, int32_t) {
 
 void ParamDlg::Event_Activate() {
   IsOk = false;
-  Init();
+  // Coming back to the front (after the colour picker or a message) keeps what the
+  // user has typed; only a new showing loads the properties.
+  if (!Reactivating()) Init();
 }
 
 void ParamDlg::Event_Open() { Init(); }
@@ -185,7 +212,7 @@ void ParamDlg::Init() {
       {CEpsilon, GBPhysic, 3, &SabirTarvelo::STAskEpsilonText, nullptr, Epsilon, 0.01, 0, 10, false, "###.00"},
       {CPosition, GBPhysic, 5, &SabirTarvelo::STAskPositionText, nullptr, Position, 0.01, -10, 10, false, "+##.00"},
       {CVitesse, GBPhysic, 6, &SabirTarvelo::STAskVitesseText, nullptr, Vitesse, 0.01, -10, 10, false, "+##.00"},
-      {CTmax, GBNumeric, 7, &SabirTarvelo::STAskTmaxText, &SabirTarvelo::StrPeriod, TMax, 1, 1, 10000, false, "####"},
+      {CTmax, GBNumeric, 7, &SabirTarvelo::STAskTmaxText, &SabirTarvelo::StrPeriod, TMax, 1, 1, 10000, true, "####"},
       {CPas, GBNumeric, 4, &SabirTarvelo::STAskPasText, nullptr, static_cast<double>(NPas), 1, 10, 1000, true, "####"},
       {CVmax, GBGraphic, 8, &SabirTarvelo::STAskVmaxText, nullptr, VMax, 0.01, 0.1, 1000, false, "####.00"},
       {CVMin, GBGraphic, 15, &SabirTarvelo::STAskVminText, nullptr, Vmin, 0.01, -1000, -0.1, false, "+###.00"},
@@ -203,7 +230,9 @@ void ParamDlg::Init() {
     ef->HasMaximum = true;
     ef->MaxValue = r.max;
     ef->OnlyInteger = r.onlyInteger;
-    ef->SilentMode = true;
+    // A correction is always told, in the language of the interface.
+    ef->SilentMode = false;
+    ef->Langage = SabirBasic::Langage;
     ef->formatStr = QString::fromLatin1(r.format);
     ef->EditID = r.editID;
     c->CTTitle->setText(*r.title);

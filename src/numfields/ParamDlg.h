@@ -52,6 +52,9 @@ class ParamDlg : public ActivatingDialog {
   ContainerNumEdit* CVMin;
 
   void PBOk_Action();
+  // Commits every field; false (the dialog stays open on the field concerned) when a
+  // text was refused or corrected, or the velocity bounds are not in order.
+  bool CommitFields();
   void PBCancel_Action();
   bool RectColor_MouseDown(int32_t x, int32_t y);
   void Event_Activate() override;

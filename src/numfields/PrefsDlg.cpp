@@ -95,6 +95,10 @@ PrefsDlg::PrefsDlg() {
   PBCancel->setObjectName(QStringLiteral("PBCancel"));
   PBCancel->setGeometry(308, 242, 80, 20);
   PBCancel->setAutoDefault(false);
+  // A click on a button leaves the focus in the length field: OK checks the field
+  // itself, and Cancel must not first complain about a text it throws away.
+  PBOk->setFocusPolicy(Qt::TabFocus);
+  PBCancel->setFocusPolicy(Qt::TabFocus);
 
   PPLangage = Sized(new QComboBox(this), kTextSize);
   PPLangage->setObjectName(QStringLiteral("PPLangage"));
@@ -174,6 +178,12 @@ void PrefsDlg::SelectUnit() {
 }
 
 void PrefsDlg::PBOk_Action() {
+  // The length shown is the length used: a text that does not stand keeps the dialog
+  // open on the field, its message shown.
+  if (EditNum::NeedsAttention(NEditA->EF->Commit())) {
+    NEditA->EF->TakeFocusBack();
+    return;
+  }
   Ok = true;
   // The length is taken back only when the user changed it: an unedited field gives
   // Longueur back exactly as it came in, whatever the unit.
@@ -235,7 +245,11 @@ void PrefsDlg::CBLandscape_Action() {
 }
 
 void PrefsDlg::Event_Open() { Init(); }
-void PrefsDlg::Event_Activate() { Init(); }
+void PrefsDlg::Event_Activate() {
+  // Coming back to the front (after a message or another program) keeps what the user
+  // typed; only a new showing loads the properties.
+  if (!Reactivating()) Init();
+}
 void PrefsDlg::CallValueChange(int32_t) {}
 
 void PrefsDlg::Init() {
@@ -243,7 +257,8 @@ void PrefsDlg::Init() {
   // The length field, in the unit that it shows.
   SetLengthUnit(ef, Unit == 1, Longueur);
   ef->OnlyInteger = false;
-  ef->SilentMode = true;
+  ef->SilentMode = false;   // a correction is told, in the language of the interface
+  ef->Langage = SabirBasic::Langage;
   ef->EditID = 1;
   // Its labels and layout.
   NEditA->CTTitle->setText(SabirBasic::STAskLenghtText);

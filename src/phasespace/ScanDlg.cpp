@@ -7,6 +7,7 @@
 #include "numfields/ContainerNumEdit.h"
 #include "numfields/EditNum.h"
 #include "platform/Numbers.h"
+#include "texts/SabirBasic.h"
 #include "texts/SabirTarvelo.h"
 
 QPointer<ScanDlg> ScanDlg::instance_;
@@ -43,6 +44,10 @@ void ScanDlg::_CreateControls0() {
   PBCancel->setObjectName(QStringLiteral("PBCancel"));
   PBCancel->setGeometry(200, 260, 80, 20);
   PBCancel->setAutoDefault(false);
+  // A click on a button leaves the focus in the field: OK checks the field itself, and
+  // Cancel must not first complain about a text it throws away.
+  PBOk->setFocusPolicy(Qt::TabFocus);
+  PBCancel->setFocusPolicy(Qt::TabFocus);
 
   CCNSamples = new ContainerNumEdit(this);
   CCNSamples->setObjectName(QStringLiteral("CCNSamples"));
@@ -57,6 +62,13 @@ void ScanDlg::_CreateControls0() {
 }
 
 void ScanDlg::PBOk_Action() {
+  // The number shown is the number used: a text that does not stand keeps the dialog
+  // open on the field, its message shown.
+  EditNum* ef = CCNSamples->EF;
+  if (EditNum::NeedsAttention(ef->Commit())) {
+    ef->TakeFocusBack();
+    return;
+  }
   IsOk = true;
   hide();
 }
@@ -76,8 +88,9 @@ void ScanDlg::Init() {
   ef->MinValue = 2.0;
   ef->HasMaximum = true;
   ef->MaxValue = 51.0;
-  ef->OnlyInteger = false;
-  ef->SilentMode = true;
+  ef->OnlyInteger = true;    // a number of samples is whole: shown exactly as used
+  ef->SilentMode = false;   // a correction is told, in the language of the interface
+  ef->Langage = SabirBasic::Langage;
   ef->formatStr = QStringLiteral("##");
   ef->EditID = 11;
   CCNSamples->CTTitle->setText(SabirTarvelo::STAskNSamplesText);
@@ -96,14 +109,12 @@ void ScanDlg::Init() {
 
 void ScanDlg::showEvent(QShowEvent* e) {
   QDialog::showEvent(e);
-  // The first show activates the dialog.
+  if (e->spontaneous()) return;
+  // Each showing activates the dialog, and typing goes straight into the field, its
+  // text selected. Coming back to the front (after a message or another program) is no
+  // new showing: it keeps what the user typed.
   Event_Activate();
-}
-
-void ScanDlg::changeEvent(QEvent* e) {
-  QDialog::changeEvent(e);
-  if (e->type() == QEvent::ActivationChange && isVisible() && isActiveWindow())
-    Event_Activate();
+  CCNSamples->EF->TakeFocusBack();
 }
 
 void ScanDlg::closeEvent(QCloseEvent* e) {

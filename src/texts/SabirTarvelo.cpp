@@ -36,6 +36,7 @@ QString mSavePrompt;
 QString StrNoPrinter;
 QString STAskXmaxText;
 QString STAskXminText;
+QString StrVMaxAboveVMin;
 
 namespace {
 
@@ -100,6 +101,12 @@ const texts::LinesRow kScanLeft[] = {
     {"- Scan the phase space.", "- Balayer l'espace des phases."},
     {"- Select with the mouse a new domain of the phase space (See the doc).",
      "- Sélectionner avec la souris un autre domaine de l'espace des phases (Voir la doc)."},
+};
+
+// What the parameters dialog says when its values do not fit together.
+const TextRow kParamMessages[] = {
+    {&StrVMaxAboveVMin, "dX/dt max must be greater than dX/dt min",
+     "dX/dt max doit être supérieur à dX/dt min"},
 };
 
 const texts::CaptionRow<Caption> kCaptions[] = {
@@ -172,6 +179,7 @@ void SetParamsLangage() {
     texts::Assign(kZoomTexts, lang);
     MenuRedraw()->SetText(CaptionText(Caption::MenuRedraw, lang));
     MenuBackOriginal()->SetText(StrZoomOff);   // the contextual menu's text, just assigned
+    texts::Assign(kParamMessages, lang);
   }
   CaptionButtonsAndCopies();
 }
@@ -181,6 +189,7 @@ void ResetForTests() {
   texts::Clear(kTexts);
   texts::Clear(kProgressTexts);
   texts::Clear(kZoomTexts);
+  texts::Clear(kParamMessages);
   StrOneTrajLeft.clear();
   StrScanLeft.clear();
   stream.reset();

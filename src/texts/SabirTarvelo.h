@@ -49,6 +49,9 @@ extern QString StrNoPrinter;
 extern QString STAskXmaxText;
 extern QString STAskXminText;
 
+// Parameters dialog: the velocity bounds out of order.
+extern QString StrVMaxAboveVMin;
+
 // Captions written straight into windows and menu items (not module properties).
 enum class Caption {
   ParamDlgTitle,    // title of ParamDlg, also copied to MW.PBParams

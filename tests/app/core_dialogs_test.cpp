@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QPushButton>
+#include <cmath>
 #include <QTest>
 #include <functional>
 #include <map>
@@ -32,6 +33,7 @@ struct Seen {
   int okLeft = -1;
   int cancelLeft = -1;
   std::map<QString, double> shownValues;   // field name -> value it showed
+  int okRefusals = 0;                       // OK presses that left the dialog open
 };
 
 class ExchangeTest : public ::testing::Test {
@@ -79,10 +81,21 @@ class ExchangeTest : public ::testing::Test {
       for (const auto& [name, text] : edits) {
         auto* c = d->findChild<ContainerNumEdit*>(name);
         EXPECT_NE(c, nullptr) << name;
-        if (c) c->EF->SetText(text);
+        if (!c) continue;
+        // As a person types: select the field's text, then key by key.
+        c->EF->setFocus();
+        QTest::keyClick(c->EF, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(c->EF, Qt::Key_Backspace);
+        QTest::keyClicks(c->EF, text);
       }
       if (extra) extra(d);
       QTest::mouseClick(ok ? okB : cancelB, Qt::LeftButton);
+      // A text that OK had to refuse or correct keeps the dialog open: the user sees the
+      // message and the field, and a second OK takes what it now shows.
+      if (ok && d->isVisible()) {
+        ++seen.okRefusals;
+        QTest::mouseClick(okB, Qt::LeftButton);
+      }
       EXPECT_FALSE(d->isVisible());
       return d->result();
     };
@@ -175,23 +188,89 @@ TEST_F(ExchangeTest, OkWithoutChangeOrWithOnlyLooksRecomputesNothing) {
   EXPECT_TRUE(mw->PBScanParams->isEnabled());
 }
 
-TEST_F(ExchangeTest, OnlyAVelocityBoundResetsTheViewWithoutRedrawing) {
+// Only a velocity bound changed: the full view is drawn again with the new bounds, so
+// that the picture and the scale agree; the trajectory is not computed again.
+TEST_F(ExchangeTest, OnlyAVelocityBoundRedrawsTheFullView) {
   App* a = App::Get();
+  a->ParamsChanged = true;
+  mw->DoFirstScan();
+  ASSERT_GT(mw->NbrOfNotedPoints, 0);
+  const int32_t points = mw->NbrOfNotedPoints;
   // A zoomed view.
-  mw->UserRect->Set(0.0, 1.0, 0.0, 1.0);
-  mw->MyScale->Set(mw->PixRect, mw->UserRect, false);
+  mw->RedrawData(0.0, 1.0, 0.0, 1.0);
   mw->OriginalWindowIsOn = false;
-  auto oldPict = mw->MyPict;
+  const QImage before = *mw->MyPict;
+  Answer({{"CVmax", "1.5"}}, true);
+  a->AskParams();
+  EXPECT_EQ(seen.okRefusals, 0);
+  EXPECT_EQ(a->VMax, 1.5);
+  EXPECT_EQ(mw->UserRect->xMin, -kPi);
+  EXPECT_EQ(mw->UserRect->xMax, kPi);
+  EXPECT_EQ(mw->UserRect->yMin, -kPi);
+  EXPECT_EQ(mw->UserRect->yMax, 1.5);
+  EXPECT_EQ(mw->MyScale->xRect->yMax, 1.5);
+  EXPECT_TRUE(mw->OriginalWindowIsOn);
+  EXPECT_EQ(mw->NbrOfNotedPoints, points);   // redrawn, not recomputed
+  const QImage shown = *mw->MyPict;
+  EXPECT_NE(shown, before);
+  // Pixel for pixel what a fresh drawing of the new full view gives.
+  mw->RedrawData(-kPi, kPi, a->VMin, a->VMax);
+  EXPECT_EQ(shown, *mw->MyPict);
+
+  // The same for the minimum.
   Answer({{"CVMin", "-2"}}, true);
   a->AskParams();
   EXPECT_EQ(a->VMin, -2.0);
-  EXPECT_EQ(mw->UserRect->xMin, -kPi);
-  EXPECT_EQ(mw->UserRect->xMax, kPi);
-  EXPECT_EQ(mw->UserRect->yMin, -2.0);
-  EXPECT_EQ(mw->UserRect->yMax, kPi);
   EXPECT_EQ(mw->MyScale->xRect->yMin, -2.0);
-  EXPECT_EQ(mw->MyPict, oldPict);
-  EXPECT_FALSE(mw->OriginalWindowIsOn);
+  const QImage shownMin = *mw->MyPict;
+  mw->RedrawData(-kPi, kPi, -2.0, 1.5);
+  EXPECT_EQ(shownMin, *mw->MyPict);
+}
+
+// With nothing stored there is nothing to draw: the scale still follows the new bounds.
+TEST_F(ExchangeTest, VelocityBoundWithNothingStoredSetsTheFullViewScale) {
+  App* a = App::Get();
+  ASSERT_EQ(mw->NbrOfNotedPoints, 0);
+  mw->UserRect->Set(0.0, 1.0, 0.0, 1.0);
+  mw->MyScale->Set(mw->PixRect, mw->UserRect, false);
+  Answer({{"CVMin", "-2"}}, true);
+  a->AskParams();
+  EXPECT_EQ(a->VMin, -2.0);
+  EXPECT_EQ(mw->MyScale->xRect->xMin, -kPi);
+  EXPECT_EQ(mw->MyScale->xRect->yMin, -2.0);
+  EXPECT_EQ(mw->MyScale->xRect->yMax, kPi);
+}
+
+// What the user types is what the program uses, for the values a new user tries first.
+TEST_F(ExchangeTest, TypedValuesAreTheValuesUsed) {
+  struct Case { const char* field; const char* keys; double App::*member; double value; } cases[] = {
+      {"COmega", "0.5", &App::Omega, 0.5},     {"COmega", ".5", &App::Omega, 0.5},
+      {"COmega", "0.8", &App::Omega, 0.8},     {"COmega", "0.25", &App::Omega, 0.25},
+      {"COmega", "0.01", &App::Omega, 0.01},   {"CEpsilon", "0.3", &App::Epsilon, 0.3},
+      {"CPosition", "-1.5", &App::Position, -1.5}, {"CVitesse", "-.5", &App::Vitesse, -0.5},
+      {"CVMin", "-2", &App::VMin, -2.0},       {"CVmax", "0.5", &App::VMax, 0.5},
+      // A whole-number field refuses the exponent mark as it is typed: 11 shows, 11 is used.
+      {"CTmax", "1e1", &App::TMax, 11.0},
+  };
+  App* a = App::Get();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.field) + " " + c.keys);
+    seen.okRefusals = 0;
+    Answer({{c.field, QString::fromLatin1(c.keys)}}, true);
+    a->AskParams();
+    EXPECT_EQ(seen.okRefusals, 0);
+    EXPECT_EQ(a->*(c.member), c.value);
+    EXPECT_EQ(a->Pas, (6.2831853 / a->Omega) / double(a->NPas));
+    a->Omega = 1.01;
+    a->Pas = (6.2831853 / 1.01) / double(a->NPas);
+  }
+  Answer({{"CPas", "50"}}, true);
+  a->AskParams();
+  EXPECT_EQ(a->NPas, 50);
+  Answer({{"CDotSize", "4"}}, true);
+  a->AskParams();
+  EXPECT_EQ(a->DotSize, 4);
+  EXPECT_TRUE(boxes.shown.empty());
 }
 
 TEST_F(ExchangeTest, CancelChangesNothing) {
@@ -210,21 +289,40 @@ TEST_F(ExchangeTest, CancelChangesNothing) {
   EXPECT_TRUE(mw->PBScanParams->isEnabled());
 }
 
-// An Omega of 0 would make the time step infinite: it is never stored.
+// An Omega of 0 would make the time step infinite: the field says so at OK, shows its
+// smallest value, and only that value can be stored.
 TEST_F(ExchangeTest, ZeroOmegaIsNeverStored) {
   App* a = App::Get();
   Answer({{"COmega", "0"}, {"CPosition", "0.25"}}, true);
   a->AskParams();
-  EXPECT_EQ(a->Omega, 1.01);
+  EXPECT_EQ(seen.okRefusals, 1);
+  ASSERT_EQ(boxes.shown.size(), 1u);
+  EXPECT_EQ(boxes.shown[0].text, QStringLiteral("This value should be greater than .01."));
+  EXPECT_EQ(a->Omega, 0.01);
   EXPECT_TRUE(std::isfinite(a->Pas));
   EXPECT_GT(a->Pas, 0.0);
-  EXPECT_EQ(a->Pas, (6.2831853 / 1.01) / 100.0);
+  EXPECT_EQ(a->Pas, (6.2831853 / 0.01) / 100.0);
   EXPECT_EQ(a->Position, 0.25);   // the other values are taken as usual
+}
+
+// The exchange keeps its own guard: a step that is not finite and positive is never
+// stored, whatever the dialog hands back.
+TEST_F(ExchangeTest, ExchangeRefusesAnUnusableStep) {
+  App* a = App::Get();
+  Answer({}, true, [](QDialog* d) {
+    auto* p = static_cast<ParamDlg*>(d);
+    p->COmega->EF->Value = 0.0;
+    p->CPas->EF->Value = 0.0;
+  });
+  a->AskParams();
+  EXPECT_EQ(a->Omega, 1.01);
+  EXPECT_EQ(a->NPas, 100);
+  EXPECT_EQ(a->Pas, (6.2831853 / 1.01) / 100.0);
 }
 
 TEST_F(ExchangeTest, ScanDialogArrangesItsButtonsAndTakesTheSamplesOnOk) {
   App* a = App::Get();
-  Answer({{"CCNSamples", "10"}}, true);
+  Answer({{"CCNSamples", "10"}}, true);   // shown 3, typed 10: 10 is used
   a->AskScan();
   EXPECT_FALSE(a->PremierLancement);
   EXPECT_FALSE(seen.cancelVisible);

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QClipboard>
+#include <QKeyEvent>
 #include <QSignalSpy>
 #include <QTest>
 #include <QWidget>
@@ -11,6 +13,7 @@
 
 #include "numfields/EditNum.h"
 #include "platform/MsgBox.h"
+#include "platform/Numbers.h"
 
 namespace {
 
@@ -36,28 +39,36 @@ void Configure(EditNum& f, const FieldSetup& s) {
   f.InitField();
 }
 
-struct WriteCase {
+struct CommitCase {
   const char* name;
   FieldSetup setup;
-  const char* written;     // text written into the field (validated like typing)
+  const char* written;     // text standing in the field when it is committed
   const char* wantText;
   double wantValue;
-  int wantValueChanges;
+  EditNum::Outcome outcome;
 };
 
-class EditNumWrite : public ::testing::TestWithParam<WriteCase> {};
+class EditNumCommit : public ::testing::TestWithParam<CommitCase> {};
 
-TEST_P(EditNumWrite, TextBecomesWhatTheRulesSay) {
-  const WriteCase& c = GetParam();
+// While the text is edited nothing is checked; the commit decides what it becomes.
+TEST_P(EditNumCommit, TextBecomesWhatTheRulesSay) {
+  const CommitCase& c = GetParam();
   EditNum f;
   Configure(f, c.setup);
   QSignalSpy changes(&f, &EditNum::ValueChange);
   f.setText(QString::fromUtf8(c.written));
+  EXPECT_EQ(f.text(), QString::fromUtf8(c.written));   // kept as it stands until committed
+  EXPECT_EQ(f.Value, c.setup.value);
+  EXPECT_EQ(f.Commit(), c.outcome);
   EXPECT_EQ(f.text(), QString::fromUtf8(c.wantText));
   EXPECT_EQ(f.LastOkStr, f.text());
-  if (std::isnan(c.wantValue)) EXPECT_TRUE(std::isnan(f.Value));
-  else EXPECT_DOUBLE_EQ(f.Value, c.wantValue);
-  EXPECT_EQ(changes.count(), c.wantValueChanges);
+  EXPECT_DOUBLE_EQ(f.Value, c.wantValue);
+  // What the field shows is what it holds: the text reads back as the value.
+  EXPECT_DOUBLE_EQ(platform::Val(f.text()), f.Value);
+  const bool accepted = c.outcome == EditNum::Outcome::Accepted || c.outcome == EditNum::Outcome::Corrected;
+  EXPECT_EQ(changes.count(), accepted ? 1 : 0);
+  // A second commit of the same text has nothing left to do.
+  EXPECT_EQ(f.Commit(), EditNum::Outcome::Kept);
 }
 
 const FieldSetup kReal{};                                       // 1 .. 10, "##.00", 5
@@ -65,68 +76,92 @@ const FieldSetup kWhole{5, true, 1, true, 10, true, "##"};      // 1 .. 10, whol
 const FieldSetup kFree{5, false, 1, false, 10, false, "##.00"}; // no bounds in force
 const FieldSetup kSigned{0.5, true, -10, true, 10, false, "+##.00"};
 
+using O = EditNum::Outcome;
+
 INSTANTIATE_TEST_SUITE_P(
-    Rules, EditNumWrite,
+    Rules, EditNumCommit,
     ::testing::Values(
         // Within the bounds the text stays as written, also with other decimals.
-        WriteCase{"InRangeKeptAsTyped", kReal, "1.5", "1.5", 1.5, 1},
-        WriteCase{"TrailingZeroStillAChange", kReal, "5.000", "5.000", 5.0, 1},
-        WriteCase{"MinimumItselfAccepted", kReal, "1", "1", 1.0, 1},
-        WriteCase{"MaximumItselfAccepted", kReal, "10", "10", 10.0, 1},
-        // Below the minimum: the last accepted value comes back, not the minimum.
-        WriteCase{"BelowMinimumReverts", kReal, "0.5", "5.00", 5.0, 2},
-        // Above the maximum: the maximum, through the format.
-        WriteCase{"AboveMaximumClamps", kReal, "12", "10.00", 10.0, 2},
+        CommitCase{"InRangeKeptAsTyped", kReal, "1.5", "1.5", 1.5, O::Accepted},
+        CommitCase{"TrailingZeroStillAChange", kReal, "5.000", "5.000", 5.0, O::Accepted},
+        CommitCase{"MinimumItselfAccepted", kReal, "1", "1", 1.0, O::Accepted},
+        CommitCase{"MaximumItselfAccepted", kReal, "10", "10", 10.0, O::Accepted},
+        CommitCase{"ExponentAccepted", kReal, "2.5e0", "2.5e0", 2.5, O::Accepted},
+        CommitCase{"BlanksAroundAccepted", kReal, " 7 ", " 7 ", 7.0, O::Accepted},
+        // Beyond a bound: that bound, through the format.
+        CommitCase{"BelowMinimumToMinimum", kReal, "0.5", "1.00", 1.0, O::Corrected},
+        CommitCase{"OneStepBelowMinimum", kReal, "0.99", "1.00", 1.0, O::Corrected},
+        CommitCase{"MinusWhereMinimumIsPositive", kReal, "-5", "1.00", 1.0, O::Corrected},
+        CommitCase{"AboveMaximumToMaximum", kReal, "12", "10.00", 10.0, O::Corrected},
+        CommitCase{"OneStepAboveMaximum", kReal, "10.01", "10.00", 10.0, O::Corrected},
+        CommitCase{"HugeButFiniteToMaximum", kReal, "1e300", "10.00", 10.0, O::Corrected},
         // Not numbers: the last accepted text comes back.
-        WriteCase{"LettersRefused", kReal, "abc", "5.00", 5.0, 2},
-        WriteCase{"NanRefused", kReal, "nan", "5.00", 5.0, 2},
-        WriteCase{"InfRefused", kReal, "inf", "5.00", 5.0, 2},
-        WriteCase{"HugeExponentRefused", kReal, "1e400", "5.00", 5.0, 2},
-        WriteCase{"BlanksRefused", kReal, "   ", "5.00", 5.0, 2},
-        WriteCase{"EmptyRefused", kReal, "", "5.00", 5.0, 2},
+        CommitCase{"LettersRefused", kReal, "abc", "5.00", 5.0, O::Refused},
+        CommitCase{"NanRefused", kReal, "nan", "5.00", 5.0, O::Refused},
+        CommitCase{"InfRefused", kReal, "inf", "5.00", 5.0, O::Refused},
+        CommitCase{"HugeExponentRefused", kReal, "1e400", "5.00", 5.0, O::Refused},
+        CommitCase{"BlanksRefused", kReal, "   ", "5.00", 5.0, O::Refused},
+        CommitCase{"EmptyRefused", kReal, "", "5.00", 5.0, O::Refused},
+        CommitCase{"LoneSignRefused", kReal, "-", "5.00", 5.0, O::Refused},
+        CommitCase{"LonePointRefused", kReal, ".", "5.00", 5.0, O::Refused},
+        CommitCase{"UnfinishedExponentRefused", kReal, "2e", "5.00", 5.0, O::Refused},
         // The texts the owners' own patterns write are numbers.
-        WriteCase{"LeadingPointAccepted", kFree, ".50", ".50", 0.5, 1},
-        WriteCase{"SignedZeroAccepted", kFree, "+.00", "+.00", 0.0, 1},
-        WriteCase{"NegativeFractionAccepted", kSigned, "-.10", "-.10", -0.1, 1},
-        // Whole-number fields refuse any decimal mark, even for a whole value.
-        WriteCase{"WholeAccepted", kWhole, "7", "7", 7.0, 1},
-        WriteCase{"WholeRefusesPoint", kWhole, "7.0", "5", 5.0, 2},
-        WriteCase{"WholeRefusesComma", kWhole, "7,0", "5", 5.0, 2},
-        WriteCase{"WholeAboveMaximum", kWhole, "99", "10", 10.0, 2},
+        CommitCase{"LeadingPointAccepted", kFree, ".50", ".50", 0.5, O::Accepted},
+        CommitCase{"SignedZeroAccepted", kFree, "+.00", "+.00", 0.0, O::Accepted},
+        CommitCase{"NegativeFractionAccepted", kSigned, "-.10", "-.10", -0.1, O::Accepted},
+        // Whole-number fields refuse any decimal mark or exponent, even for a whole value.
+        CommitCase{"WholeAccepted", kWhole, "7", "7", 7.0, O::Accepted},
+        CommitCase{"WholeRefusesPoint", kWhole, "7.0", "5", 5.0, O::Refused},
+        CommitCase{"WholeRefusesComma", kWhole, "7,0", "5", 5.0, O::Refused},
+        CommitCase{"WholeRefusesExponent", kWhole, "1e1", "5", 5.0, O::Refused},
+        CommitCase{"WholeAboveMaximum", kWhole, "99", "10", 10.0, O::Corrected},
+        CommitCase{"WholeBelowMinimum", kWhole, "0", "1", 1.0, O::Corrected},
         // Bounds whose flags are off do nothing.
-        WriteCase{"NoBoundsBelow", kFree, "-500", "-500", -500.0, 1},
-        WriteCase{"NoBoundsAbove", kFree, "500", "500", 500.0, 1}),
+        CommitCase{"NoBoundsBelow", kFree, "-500", "-500", -500.0, O::Accepted},
+        CommitCase{"NoBoundsAbove", kFree, "500", "500", 500.0, O::Accepted}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST(EditNum, WholeNumberFieldSaturatesHugeValues) {
+TEST(EditNum, WholeNumberFieldShowsTheIntegerItHolds) {
+  // Beyond what a 32-bit integer holds, the field shows and takes the limit.
+  platform::MsgBoxRecorder boxes;
+  boxes.AnswerAllWith(platform::kMsgOk);
   EditNum f;
   Configure(f, FieldSetup{5, false, 0, false, 0, true, "##"});
+  f.SilentMode = false;
   f.setText(QStringLiteral("99999999999"));
+  EXPECT_EQ(f.Commit(), EditNum::Outcome::Corrected);
   EXPECT_EQ(f.Value, 2147483647.0);
-  EXPECT_EQ(f.text(), QStringLiteral("99999999999"));   // the conversion never rewrites the text
+  EXPECT_EQ(f.text(), QStringLiteral("2147483647"));
   f.setText(QStringLiteral("-99999999999"));
+  EXPECT_EQ(f.Commit(), EditNum::Outcome::Corrected);
   EXPECT_EQ(f.Value, -2147483648.0);
+  EXPECT_EQ(f.text(), QStringLiteral("-2147483648"));
+  ASSERT_EQ(boxes.shown.size(), 2u);
+  EXPECT_EQ(boxes.shown[0].text, QStringLiteral("This value should be less than 2147483647."));
 }
 
-TEST(EditNum, IdenticalWriteStartsNoValidation) {
+TEST(EditNum, UnchangedTextCommitsNothing) {
   EditNum f;
   Configure(f, kReal);
   QSignalSpy changes(&f, &EditNum::ValueChange);
   f.setText(f.text());
   f.SetText(f.text());
+  EXPECT_EQ(f.Commit(), EditNum::Outcome::Kept);
   EXPECT_EQ(changes.count(), 0);
 }
 
 TEST(EditNum, UnsettledLastTextDoesNotLoop) {
-  // A last accepted text that is itself refused: the restoring write is identical the
-  // second time and starts nothing more.
+  // A last accepted text that is itself refused: once it is back there is nothing more
+  // to commit.
   EditNum f;
   Configure(f, kReal);
   f.LastOkStr = QStringLiteral("bad");
   QSignalSpy changes(&f, &EditNum::ValueChange);
   f.setText(QStringLiteral("x"));
+  EXPECT_EQ(f.Commit(), EditNum::Outcome::Refused);
   EXPECT_EQ(f.text(), QStringLiteral("bad"));
-  EXPECT_EQ(changes.count(), 2);
+  EXPECT_EQ(f.Commit(), EditNum::Outcome::Kept);
+  EXPECT_EQ(changes.count(), 0);
 }
 
 TEST(EditNum, NothingHappensBeforeInitField) {
@@ -136,6 +171,8 @@ TEST(EditNum, NothingHappensBeforeInitField) {
   f.formatStr = QStringLiteral("##");
   QSignalSpy changes(&f, &EditNum::ValueChange);
   f.setText(QStringLiteral("abc"));
+  EXPECT_TRUE(f.CanBecomeNumber(QStringLiteral("abc")));
+  EXPECT_EQ(f.Commit(), EditNum::Outcome::Kept);
   EXPECT_EQ(f.text(), QStringLiteral("abc"));
   EXPECT_EQ(f.Value, 0.0);
   EXPECT_TRUE(f.LastOkStr.isEmpty());
@@ -154,15 +191,35 @@ TEST(EditNum, InitFieldShowsValueOutsideBoundsWithoutBox) {
   EXPECT_EQ(f.text(), QStringLiteral("3.14"));
   EXPECT_EQ(f.Value, 3.14159265);   // not rounded to what it shows
   EXPECT_EQ(f.LastOkStr, QStringLiteral("3.14"));
+  // Left alone, the field keeps the value it was given.
+  EXPECT_EQ(f.Commit(), EditNum::Outcome::Kept);
+  EXPECT_EQ(f.Value, 3.14159265);
   f.Value = 20;
   f.InitField();
   EXPECT_EQ(f.text(), QStringLiteral("20.00"));
+  EXPECT_EQ(f.Commit(), EditNum::Outcome::Kept);
   EXPECT_TRUE(boxes.shown.empty());
   EXPECT_TRUE(f.CanChange);
 }
 
+// What a text being edited may hold: anything that can still become a number.
+TEST(EditNum, TextsThatCanStillBecomeNumbers) {
+  EditNum real, whole;
+  Configure(real, kReal);
+  Configure(whole, kWhole);
+  for (const char* s : {"", "-", "+", ".", "-.", "0", "0.", ".5", "-1.5", "1e", "1e-", "1e9", "2.5E+3", " 7", "7 "}) {
+    EXPECT_TRUE(real.CanBecomeNumber(QString::fromLatin1(s))) << s;
+  }
+  for (const char* s : {"a", "1a", "1..2", "1.2.", "1e5e", "1 2", "--1", "nan", "inf", "0x10", "1,5"}) {
+    EXPECT_FALSE(real.CanBecomeNumber(QString::fromLatin1(s))) << s;
+  }
+  for (const char* s : {"", "-", "+", "12", " 3"}) EXPECT_TRUE(whole.CanBecomeNumber(QString::fromLatin1(s))) << s;
+  for (const char* s : {".", "1.", "1e", "1,", "7.0"}) EXPECT_FALSE(whole.CanBecomeNumber(QString::fromLatin1(s))) << s;
+}
+
 struct BoxCase {
   int32_t langage;
+  FieldSetup setup;
   const char* written;
   const char* text;
   const char* title;
@@ -176,9 +233,11 @@ TEST_P(EditNumBox, WarningHasItsTextCodeAndTitle) {
   boxes.AnswerAllWith(platform::kMsgOk);
   EditNum f;
   f.Langage = c.langage;
-  Configure(f, kReal);
+  Configure(f, c.setup);
   f.SilentMode = false;
   f.setText(QString::fromUtf8(c.written));
+  EXPECT_TRUE(boxes.shown.empty());   // nothing is said while the text is edited
+  f.Commit();
   ASSERT_EQ(boxes.shown.size(), 1u);
   EXPECT_EQ(boxes.shown[0].text, QString::fromUtf8(c.text));
   EXPECT_EQ(boxes.shown[0].code, 48);
@@ -188,14 +247,19 @@ TEST_P(EditNumBox, WarningHasItsTextCodeAndTitle) {
 INSTANTIATE_TEST_SUITE_P(
     Languages, EditNumBox,
     ::testing::Values(
-        BoxCase{0, "0.5", "This value should be greater than 1.00.", "Warning!"},
-        BoxCase{0, "11", "This value should be less than 10.00.", "Warning!"},
-        BoxCase{1, "0.5", "Cette valeur doit être supérieure à 1.00.", "Attention!"},
-        BoxCase{1, "11", "Cette valeur doit être inférieure à 10.00.", "Attention!"},
+        BoxCase{0, kReal, "0.5", "This value should be greater than 1.00.", "Warning!"},
+        BoxCase{0, kReal, "11", "This value should be less than 10.00.", "Warning!"},
+        BoxCase{0, kReal, "", "Please enter a number.", "Warning!"},
+        BoxCase{0, kWhole, "2.5", "Please enter a whole number.", "Warning!"},
+        BoxCase{1, kReal, "0.5", "Cette valeur doit être supérieure à 1.00.", "Attention!"},
+        BoxCase{1, kReal, "11", "Cette valeur doit être inférieure à 10.00.", "Attention!"},
+        BoxCase{1, kReal, "1e400", "Veuillez entrer un nombre.", "Attention!"},
+        BoxCase{1, kWhole, "1e1", "Veuillez entrer un nombre entier.", "Attention!"},
         // Another language leaves a new field's texts empty.
-        BoxCase{7, "0.5", "1.00.", "!"}));
+        BoxCase{7, kReal, "0.5", "1.00.", "!"}));
 
-TEST(EditNum, LastAcceptedAboveMaximumGivesBothBoxesThenMaximum) {
+TEST(EditNum, LastAcceptedAboveMaximumStillGivesTheMinimum) {
+  // The correction goes to the bound that was crossed, whatever was accepted before.
   platform::MsgBoxRecorder boxes;
   boxes.AnswerAllWith(platform::kMsgOk);
   EditNum f;
@@ -204,11 +268,11 @@ TEST(EditNum, LastAcceptedAboveMaximumGivesBothBoxesThenMaximum) {
   Configure(f, s);
   f.SilentMode = false;
   f.setText(QStringLiteral("0"));
-  ASSERT_EQ(boxes.shown.size(), 2u);
+  EXPECT_EQ(f.Commit(), EditNum::Outcome::Corrected);
+  ASSERT_EQ(boxes.shown.size(), 1u);
   EXPECT_TRUE(boxes.shown[0].text.startsWith(QStringLiteral("This value should be greater")));
-  EXPECT_TRUE(boxes.shown[1].text.startsWith(QStringLiteral("This value should be less")));
-  EXPECT_EQ(f.text(), QStringLiteral("10.00"));
-  EXPECT_EQ(f.Value, 10.0);
+  EXPECT_EQ(f.text(), QStringLiteral("1.00"));
+  EXPECT_EQ(f.Value, 1.0);
 }
 
 TEST(EditNum, SilentModeCorrectsWithoutBox) {
@@ -216,9 +280,14 @@ TEST(EditNum, SilentModeCorrectsWithoutBox) {
   EditNum f;
   Configure(f, kReal);
   f.setText(QStringLiteral("0"));
+  f.Commit();
   f.setText(QStringLiteral("50"));
+  f.Commit();
+  f.setText(QStringLiteral("x"));
+  f.Commit();
   EXPECT_TRUE(boxes.shown.empty());
   EXPECT_EQ(f.Value, 10.0);
+  EXPECT_EQ(f.text(), QStringLiteral("10.00"));
 }
 
 TEST(EditNum, SetClampsInclusivelyWithoutValidation) {
@@ -248,22 +317,30 @@ TEST(EditNum, SetClampsInclusivelyWithoutValidation) {
 class EditNumTyping : public ::testing::Test {
  protected:
   void SetUp() override {
-    window.resize(200, 60);
+    window.resize(200, 90);
     field = new EditNum(&window);
     field->setGeometry(10, 10, 120, 24);
     Configure(*field, kReal);
+    other = new EditNum(&window);
+    other->setGeometry(10, 40, 120, 24);
+    Configure(*other, kReal);
     window.show();
     window.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    field->setFocus();
+  }
+  // Select all, then type key by key, as a person replaces a value.
+  void Retype(EditNum* f, const QString& keys) {
+    f->setFocus();
+    QTest::keyClick(f, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(f, keys);
   }
   QWidget window;
   EditNum* field = nullptr;
+  EditNum* other = nullptr;
 };
 
 TEST_F(EditNumTyping, ClickSelectsAllAndTypingReplaces) {
-  auto* other = new EditNum(&window);
-  other->setGeometry(10, 34, 120, 24);
-  other->show();
   other->setFocus();
   ASSERT_FALSE(field->hasFocus());
   QTest::mouseClick(field, Qt::LeftButton, {}, QPoint(5, 12));
@@ -271,33 +348,126 @@ TEST_F(EditNumTyping, ClickSelectsAllAndTypingReplaces) {
   EXPECT_EQ(field->selectedText(), field->text());
   QTest::keyClicks(field, QStringLiteral("7.5"));
   EXPECT_EQ(field->text(), QStringLiteral("7.5"));
+  QTest::keyClick(field, Qt::Key_Return);
   EXPECT_EQ(field->Value, 7.5);
 }
 
-TEST_F(EditNumTyping, RefusedKeyKeepsTheCaret) {
-  field->setFocus();
-  field->setCursorPosition(2);           // "5.|00"
-  QTest::keyClicks(field, QStringLiteral("x"));
-  EXPECT_EQ(field->text(), QStringLiteral("5.00"));
-  EXPECT_EQ(field->cursorPosition(), 3);  // where the caret stood after the key
-  EXPECT_EQ(field->Value, 5.0);
+TEST_F(EditNumTyping, EveryStepOfATypedNumberIsKept) {
+  // Each prefix of these stays in the field exactly as typed, then commits to the number.
+  field->MinValue = 0.0;
+  struct { const char* keys; double value; } cases[] = {
+      {"0.5", 0.5}, {".5", 0.5}, {"1.25", 1.25}, {"-0", 0.0}, {"2e0", 2.0}, {"9.99", 9.99}, {"1e1", 10.0}};
+  for (const auto& c : cases) {
+    const QString keys = QString::fromLatin1(c.keys);
+    field->setFocus();
+    QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+    for (qsizetype i = 0; i < keys.size(); ++i) {
+      QTest::keyClick(field, keys[i].toLatin1());
+      EXPECT_EQ(field->text(), keys.left(i + 1)) << c.keys;
+    }
+    QTest::keyClick(field, Qt::Key_Return);
+    EXPECT_DOUBLE_EQ(field->Value, c.value) << c.keys;
+  }
 }
 
-TEST_F(EditNumTyping, TypingPastTheMaximumClamps) {
-  field->setFocus();
-  field->selectAll();
-  QTest::keyClicks(field, QStringLiteral("12"));
+TEST_F(EditNumTyping, RefusedKeyChangesNothing) {
+  field->setCursorPosition(2);           // "5.|00"
+  QTest::keyClicks(field, QStringLiteral("x."));   // a letter, then a second point
+  EXPECT_EQ(field->text(), QStringLiteral("5.00"));
+  EXPECT_EQ(field->cursorPosition(), 2);
+  EXPECT_EQ(field->Value, 5.0);
+  Retype(field, QStringLiteral("n1a.n5"));   // only what can make a number gets in
+  EXPECT_EQ(field->text(), QStringLiteral("1.5"));
+}
+
+TEST_F(EditNumTyping, BackspaceToEmptyAndTypeAgain) {
+  field->setCursorPosition(4);
+  for (int i = 0; i < 4; ++i) QTest::keyClick(field, Qt::Key_Backspace);
+  EXPECT_EQ(field->text(), QString());
+  QTest::keyClicks(field, QStringLiteral("-.5"));
+  EXPECT_EQ(field->text(), QStringLiteral("-.5"));
+  EXPECT_EQ(field->Value, 5.0);   // nothing taken before the commit
+}
+
+TEST_F(EditNumTyping, ReturnCommitsAndCorrectionKeepsTheKey) {
+  // A text that has to be corrected does not pass Return on: the window does not see it.
+  int returnsSeen = 0;
+  struct Counter : QObject {
+    int* n;
+    explicit Counter(int* c) : n(c) {}
+    bool eventFilter(QObject*, QEvent* e) override {
+      if (e->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(e)->key() == Qt::Key_Return) ++*n;
+      return false;
+    }
+  } counter(&returnsSeen);
+  window.installEventFilter(&counter);
+  Retype(field, QStringLiteral("12"));
+  EXPECT_EQ(field->text(), QStringLiteral("12"));
+  QTest::keyClick(field, Qt::Key_Return);
   EXPECT_EQ(field->text(), QStringLiteral("10.00"));
   EXPECT_EQ(field->Value, 10.0);
+  EXPECT_EQ(field->selectedText(), field->text());
+  EXPECT_EQ(returnsSeen, 0);
+  QTest::keyClick(field, Qt::Key_Return);   // now it stands: Return goes on
+  EXPECT_EQ(returnsSeen, 1);
   QTest::keyClick(field, Qt::Key_End);
-  QTest::keyClick(field, Qt::Key_Backspace);   // "10.0" is still within the bounds
+  QTest::keyClick(field, Qt::Key_Backspace);
   EXPECT_EQ(field->text(), QStringLiteral("10.0"));
 }
 
+TEST_F(EditNumTyping, PasteThroughTheClipboard) {
+  QGuiApplication::clipboard()->setText(QStringLiteral("7.25"));
+  field->selectAll();
+  QTest::keyClick(field, Qt::Key_V, Qt::ControlModifier);
+  EXPECT_EQ(field->text(), QStringLiteral("7.25"));
+  // A paste that cannot make a number is refused whole.
+  QGuiApplication::clipboard()->setText(QStringLiteral("12 apples"));
+  field->selectAll();
+  QTest::keyClick(field, Qt::Key_V, Qt::ControlModifier);
+  EXPECT_EQ(field->text(), QStringLiteral("7.25"));
+  QTest::keyClick(field, Qt::Key_Return);
+  EXPECT_EQ(field->Value, 7.25);
+  // A whole-number field refuses a pasted fraction or exponent.
+  field->OnlyInteger = true;
+  field->formatStr = QStringLiteral("##");
+  field->InitField();
+  QGuiApplication::clipboard()->setText(QStringLiteral("999e-1"));
+  field->selectAll();
+  QTest::keyClick(field, Qt::Key_V, Qt::ControlModifier);
+  EXPECT_EQ(field->text(), field->LastOkStr);
+}
+
+TEST_F(EditNumTyping, LeavingTheFieldCommitsAndACorrectionBringsTheFocusBack) {
+  platform::MsgBoxRecorder boxes;
+  boxes.AnswerAllWith(platform::kMsgOk);
+  field->SilentMode = false;
+  Retype(field, QStringLiteral("3.5"));
+  QTest::keyClick(field, Qt::Key_Tab);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(field->Value, 3.5);
+  EXPECT_TRUE(other->hasFocus());
+  EXPECT_TRUE(boxes.shown.empty());
+  Retype(field, QStringLiteral("-1"));
+  QTest::keyClick(field, Qt::Key_Tab);
+  QCoreApplication::processEvents();
+  ASSERT_EQ(boxes.shown.size(), 1u);
+  EXPECT_EQ(boxes.shown[0].text, QStringLiteral("This value should be greater than 1.00."));
+  EXPECT_EQ(field->text(), QStringLiteral("1.00"));
+  EXPECT_EQ(field->Value, 1.0);
+  EXPECT_TRUE(field->hasFocus());
+  EXPECT_EQ(field->selectedText(), field->text());
+  // Not a number: refused, the previous value stays.
+  Retype(field, QStringLiteral("."));
+  QTest::keyClick(field, Qt::Key_Tab);
+  QCoreApplication::processEvents();
+  ASSERT_EQ(boxes.shown.size(), 2u);
+  EXPECT_EQ(boxes.shown[1].text, QStringLiteral("Please enter a number."));
+  EXPECT_EQ(field->text(), QStringLiteral("1.00"));
+  EXPECT_EQ(field->Value, 1.0);
+  EXPECT_TRUE(field->hasFocus());
+}
+
 TEST_F(EditNumTyping, TabIntoFieldSelectsAll) {
-  auto* other = new EditNum(&window);
-  other->setGeometry(10, 34, 120, 24);
-  other->show();
   other->setFocus();
   QTest::keyClick(other, Qt::Key_Backtab);
   ASSERT_TRUE(field->hasFocus());

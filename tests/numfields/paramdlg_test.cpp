@@ -3,13 +3,16 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QClipboard>
 #include <QCloseEvent>
 #include <QTest>
 #include <cmath>
 
 #include "numfields/ParamDlg.h"
+#include "platform/MsgBox.h"
 #include "platform/Numbers.h"
 #include "platform/Seams.h"
+#include "texts/SabirBasic.h"
 #include "texts/SabirTarvelo.h"
 
 namespace {
@@ -115,7 +118,7 @@ TEST_F(ParamDialog, FieldsCarryTheirBoundsStepsFormatsAndIdentifiers) {
       {d->CEpsilon, 3, 0.1, 0.01, 0, 10, false, "###.00", &SabirTarvelo::STAskEpsilonText, nullptr},
       {d->CPosition, 5, 1.0, 0.01, -10, 10, false, "+##.00", &SabirTarvelo::STAskPositionText, nullptr},
       {d->CVitesse, 6, 0.0, 0.01, -10, 10, false, "+##.00", &SabirTarvelo::STAskVitesseText, nullptr},
-      {d->CTmax, 7, 2000, 1, 1, 10000, false, "####", &SabirTarvelo::STAskTmaxText, &SabirTarvelo::StrPeriod},
+      {d->CTmax, 7, 2000, 1, 1, 10000, true, "####", &SabirTarvelo::STAskTmaxText, &SabirTarvelo::StrPeriod},
       {d->CPas, 4, 100, 1, 10, 1000, true, "####", &SabirTarvelo::STAskPasText, nullptr},
       {d->CVmax, 8, 3.14159265, 0.01, 0.1, 1000, false, "####.00", &SabirTarvelo::STAskVmaxText, nullptr},
       {d->CVMin, 15, -3.14159265, 0.01, -1000, -0.1, false, "+###.00", &SabirTarvelo::STAskVminText, nullptr},
@@ -131,7 +134,7 @@ TEST_F(ParamDialog, FieldsCarryTheirBoundsStepsFormatsAndIdentifiers) {
     EXPECT_TRUE(f->HasMaximum);
     EXPECT_EQ(f->MaxValue, r.max);
     EXPECT_EQ(f->OnlyInteger, r.whole);
-    EXPECT_TRUE(f->SilentMode);
+    EXPECT_FALSE(f->SilentMode);   // a correction is always told
     EXPECT_EQ(f->formatStr, QString::fromLatin1(r.format));
     EXPECT_EQ(f->text(), platform::Format(r.value, QString::fromLatin1(r.format)));
     EXPECT_EQ(r.c->CTTitle->text(), *r.title);
@@ -168,20 +171,194 @@ TEST_F(ParamDialog, OutOfRangePropertyIsShownAndKeptUntilEdited) {
 }
 
 TEST_F(ParamDialog, OmegaOfZeroIsRefused) {
+  platform::MsgBoxRecorder boxes;
+  boxes.AnswerAllWith(platform::kMsgOk);
   ShowActive();
   EditNum* f = d->COmega->EF;
   ASSERT_TRUE(f->hasFocus());   // the first field takes the keys when the dialog shows
   QTest::keyClick(f, Qt::Key_A, Qt::ControlModifier);
   QTest::keyClicks(f, QStringLiteral("0"));
-  EXPECT_EQ(f->Value, 1.01);
-  EXPECT_EQ(f->text(), platform::Format(1.01, QStringLiteral("###.00")));
+  EXPECT_EQ(f->text(), QStringLiteral("0"));   // as typed, until it is committed
+  QTest::mouseClick(d->PBOk, Qt::LeftButton);
+  // OK brings it to the smallest value the field takes, says so and stays open.
+  EXPECT_TRUE(d->isVisible());
+  EXPECT_FALSE(d->IsOk);
+  ASSERT_EQ(boxes.shown.size(), 1u);
+  EXPECT_EQ(boxes.shown[0].text, QStringLiteral("This value should be greater than .01."));
+  EXPECT_EQ(f->Value, 0.01);
+  EXPECT_EQ(f->text(), platform::Format(0.01, QStringLiteral("###.00")));
+  EXPECT_TRUE(f->hasFocus());
+  EXPECT_EQ(f->selectedText(), f->text());
   // Down to the smallest shown value, never to 0.
-  f->setText(QStringLiteral(".02"));
-  ASSERT_EQ(f->Value, 0.02);
+  QTest::keyClick(f, Qt::Key_A, Qt::ControlModifier);
+  QTest::keyClicks(f, QStringLiteral(".02"));
   for (int i = 0; i < 4; ++i)
     QTest::mouseClick(d->COmega->UpDownArrows1, Qt::LeftButton, {}, QPoint(6, 19));
   EXPECT_EQ(f->Value, 0.01);
   EXPECT_TRUE(std::isfinite(6.2831853 / f->Value / 10.0));
+  EXPECT_EQ(boxes.shown.size(), 1u);
+}
+
+// Every field, typed into as a person does (select all, then key by key): after OK the
+// field holds exactly the number that was typed, and shows it.
+TEST_F(ParamDialog, ValueAfterOkIsWhatWasTyped) {
+  struct Case { ContainerNumEdit* c; const char* keys; const char* shown; double value; } cases[] = {
+      {d->COmega, "0.5", "0.5", 0.5},     {d->COmega, ".5", ".5", 0.5},
+      {d->COmega, "0.8", "0.8", 0.8},     {d->COmega, "0.25", "0.25", 0.25},
+      {d->COmega, "0.01", "0.01", 0.01},  {d->COmega, "10", "10", 10.0},
+      {d->CEpsilon, "0", "0", 0.0},       {d->CEpsilon, "2.5", "2.5", 2.5},
+      {d->CPosition, "-1.5", "-1.5", -1.5}, {d->CPosition, "+3", "+3", 3.0},
+      {d->CVitesse, "-0.25", "-0.25", -0.25}, {d->CVitesse, "10", "10", 10.0},
+      {d->CTmax, "1", "1", 1.0},          {d->CTmax, "10000", "10000", 10000.0},
+      // Whole numbers: the exponent mark is refused as it is typed.
+      {d->CTmax, "1e9", "19", 19.0},
+      {d->CPas, "50", "50", 50.0},        {d->CPas, "10", "10", 10.0},
+      {d->CPas, "1000", "1000", 1000.0},
+      {d->CVmax, "0.5", "0.5", 0.5},      {d->CVmax, "1000", "1000", 1000.0},
+      {d->CVMin, "-2", "-2", -2.0},       {d->CVMin, "-0.1", "-0.1", -0.1},
+      {d->CDotSize, "1", "1", 1.0},       {d->CDotSize, "10", "10", 10.0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.c->objectName().toStdString() + " " + c.keys);
+    ShowActive();
+    EditNum* f = c.c->EF;
+    f->setFocus();
+    QTest::keyClick(f, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(f, QString::fromLatin1(c.keys));
+    EXPECT_EQ(f->text(), QString::fromLatin1(c.shown));
+    QTest::mouseClick(d->PBOk, Qt::LeftButton);
+    EXPECT_FALSE(d->isVisible());
+    EXPECT_TRUE(d->IsOk);
+    EXPECT_EQ(f->Value, c.value);
+    EXPECT_EQ(f->text(), QString::fromLatin1(c.shown));
+  }
+}
+
+// Out of bounds and not numbers: OK shows the field's message and keeps the dialog open
+// on that field with its text selected; the field shows the bound or its previous value,
+// and a second OK takes what it shows.
+TEST_F(ParamDialog, BadInputKeepsTheDialogOpenWithTheFieldsMessage) {
+  struct Case {
+    ContainerNumEdit* c; const char* keys; const char* message; double value;
+  } cases[] = {
+      {d->COmega, "", "Please enter a number.", 1.01},
+      {d->COmega, "-", "Please enter a number.", 1.01},
+      {d->COmega, "1e400", "Please enter a number.", 1.01},
+      {d->COmega, "10.01", "This value should be less than 10.00.", 10.0},
+      {d->CEpsilon, "-0.01", "This value should be greater than .00.", 0.0},
+      {d->CPosition, "-10.01", "This value should be greater than -10.00.", -10.0},
+      {d->CVitesse, "10.01", "This value should be less than +10.00.", 10.0},
+      {d->CTmax, "0", "This value should be greater than 1.", 1.0},
+      {d->CTmax, "10001", "This value should be less than 10000.", 10000.0},
+      {d->CPas, "9", "This value should be greater than 10.", 10.0},
+      {d->CPas, "-5", "This value should be greater than 10.", 10.0},
+      {d->CVmax, "0.09", "This value should be greater than .10.", 0.1},
+      {d->CVMin, "-0.09", "This value should be less than -.10.", -0.1},
+      {d->CVMin, "-1000.01", "This value should be greater than -1000.00.", -1000.0},
+      {d->CDotSize, "11", "This value should be less than 10.", 10.0},
+      {d->CDotSize, "0", "This value should be greater than 1.", 1.0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.c->objectName().toStdString() + " \"" + c.keys + "\"");
+    platform::MsgBoxRecorder boxes;
+    boxes.AnswerAllWith(platform::kMsgOk);
+    ShowActive();
+    EditNum* f = c.c->EF;
+    f->setFocus();
+    QTest::keyClick(f, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(f, Qt::Key_Backspace);
+    QTest::keyClicks(f, QString::fromLatin1(c.keys));
+    QTest::mouseClick(d->PBOk, Qt::LeftButton);
+    EXPECT_TRUE(d->isVisible());
+    EXPECT_FALSE(d->IsOk);
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_EQ(boxes.shown[0].text, QString::fromLatin1(c.message));
+    EXPECT_EQ(boxes.shown[0].code, 48);
+    EXPECT_EQ(f->Value, c.value);
+    EXPECT_DOUBLE_EQ(platform::Val(f->text()), c.value);
+    EXPECT_TRUE(f->hasFocus());
+    EXPECT_EQ(f->selectedText(), f->text());
+    QTest::mouseClick(d->PBOk, Qt::LeftButton);
+    EXPECT_FALSE(d->isVisible());
+    EXPECT_TRUE(d->IsOk);
+    EXPECT_EQ(f->Value, c.value);
+    EXPECT_EQ(boxes.shown.size(), 1u);
+  }
+}
+
+TEST_F(ParamDialog, PastedExponentInAWholeNumberFieldIsRefused) {
+  platform::MsgBoxRecorder boxes;
+  boxes.AnswerAllWith(platform::kMsgOk);
+  ShowActive();
+  EditNum* f = d->CPas->EF;
+  f->setFocus();
+  QTest::keyClick(f, Qt::Key_A, Qt::ControlModifier);
+  QGuiApplication::clipboard()->setText(QStringLiteral("999e-1"));
+  QTest::keyClick(f, Qt::Key_V, Qt::ControlModifier);
+  EXPECT_EQ(f->text(), QStringLiteral("100"));
+  QTest::keyClicks(f, QStringLiteral("5"));
+  EXPECT_EQ(f->text(), QStringLiteral("5"));
+  // Return commits: below the minimum, the message, and the key stops there.
+  QTest::keyClick(f, Qt::Key_Return);
+  EXPECT_TRUE(d->isVisible());
+  ASSERT_EQ(boxes.shown.size(), 1u);
+  EXPECT_EQ(f->text(), QStringLiteral("10"));
+  QTest::keyClick(f, Qt::Key_Return);
+  EXPECT_FALSE(d->isVisible());
+  EXPECT_EQ(f->Value, 10.0);
+}
+
+TEST_F(ParamDialog, MessagesFollowTheInterfaceLanguage) {
+  platform::MsgBoxRecorder boxes;
+  boxes.AnswerAllWith(platform::kMsgOk);
+  const int32_t before = SabirBasic::Langage;
+  SabirBasic::Langage = 1;
+  ShowActive();
+  EditNum* f = d->CDotSize->EF;
+  f->setFocus();
+  QTest::keyClick(f, Qt::Key_A, Qt::ControlModifier);
+  QTest::keyClicks(f, QStringLiteral("12"));
+  QTest::mouseClick(d->PBOk, Qt::LeftButton);
+  SabirBasic::Langage = before;
+  ASSERT_EQ(boxes.shown.size(), 1u);
+  EXPECT_EQ(boxes.shown[0].text, QString::fromUtf8("Cette valeur doit être inférieure à 10."));
+  EXPECT_EQ(boxes.shown[0].title, QStringLiteral("Attention!"));
+}
+
+TEST_F(ParamDialog, VelocityBoundsOutOfOrderKeepTheDialogOpen) {
+  platform::MsgBoxRecorder boxes;
+  boxes.AnswerAllWith(platform::kMsgOk);
+  SabirTarvelo::StrVMaxAboveVMin = QStringLiteral("dX/dt max must be greater than dX/dt min");
+  SabirBasic::Warning = QStringLiteral("Warning");
+  // Stored bounds that no typing could give: shown as stored and checked at OK.
+  d->VMax = -5.0;
+  ShowActive();
+  QTest::mouseClick(d->PBOk, Qt::LeftButton);
+  EXPECT_TRUE(d->isVisible());
+  ASSERT_EQ(boxes.shown.size(), 1u);
+  EXPECT_EQ(boxes.shown[0].text, QStringLiteral("dX/dt max must be greater than dX/dt min"));
+  EXPECT_EQ(boxes.shown[0].title, QStringLiteral("Warning !"));
+  EXPECT_TRUE(d->CVmax->EF->hasFocus());
+  QTest::keyClick(d->CVmax->EF, Qt::Key_A, Qt::ControlModifier);
+  QTest::keyClicks(d->CVmax->EF, QStringLiteral("2"));
+  QTest::mouseClick(d->PBOk, Qt::LeftButton);
+  EXPECT_FALSE(d->isVisible());
+  EXPECT_EQ(d->CVmax->EF->Value, 2.0);
+}
+
+TEST_F(ParamDialog, CancelSaysNothingAboutATextItDrops) {
+  platform::MsgBoxRecorder boxes;
+  ShowActive();
+  d->PBCancel->setVisible(true);
+  EditNum* f = d->CEpsilon->EF;
+  f->setFocus();
+  QTest::keyClick(f, Qt::Key_A, Qt::ControlModifier);
+  QTest::keyClicks(f, QStringLiteral("99"));
+  QTest::mouseClick(d->PBCancel, Qt::LeftButton);
+  QCoreApplication::processEvents();
+  EXPECT_FALSE(d->isVisible());
+  EXPECT_FALSE(d->IsOk);
+  EXPECT_TRUE(boxes.shown.empty());
 }
 
 TEST_F(ParamDialog, SwatchTakesTheColourOnlyWhenConfirmed) {
@@ -210,19 +387,31 @@ TEST_F(ParamDialog, SwatchTakesTheColourOnlyWhenConfirmed) {
   EXPECT_EQ(d->RectColor->FillColor, QColor(0, 0, 255));
 }
 
-TEST_F(ParamDialog, ReactivationRefillsFieldsAndClearsIsOk) {
+TEST_F(ParamDialog, ReactivationKeepsTypedValuesAndClearsIsOk) {
+  // Coming back to the front after the colour picker (or a message) must not drop what
+  // the user typed; a confirmed colour stays too.
+  platform::ScopedHooks restore;
+  platform::hooks().pickColor = [](const QString&, QColor) { return std::optional<QColor>(QColor(0, 0, 255)); };
   ShowActive();
   EditNum* f = d->CEpsilon->EF;
   f->setFocus();
   f->selectAll();
   QTest::keyClicks(f, QStringLiteral("7"));
-  ASSERT_EQ(f->Value, 7.0);
+  QTest::mouseClick(d->RectColor, Qt::LeftButton, {}, QPoint(50, 10));
   d->IsOk = true;
   QEvent off(QEvent::WindowDeactivate), on(QEvent::WindowActivate);
   QApplication::sendEvent(d, &off);
   QApplication::sendEvent(d, &on);
-  EXPECT_EQ(f->Value, 0.1);
   EXPECT_FALSE(d->IsOk);
+  EXPECT_EQ(f->text(), QStringLiteral("7"));
+  EXPECT_EQ(d->RectColor->FillColor, QColor(0, 0, 255));
+  QTest::mouseClick(d->PBOk, Qt::LeftButton);
+  EXPECT_TRUE(d->IsOk);
+  EXPECT_EQ(f->Value, 7.0);
+  EXPECT_EQ(d->DotColor, QColor(0, 0, 255));
+  // A new showing loads the properties again.
+  ShowActive();
+  EXPECT_EQ(f->Value, 0.1);
 }
 
 TEST_F(ParamDialog, ModalShowingGoesThroughTheSeamAndReturnPressesOk) {

@@ -6,6 +6,7 @@
 #include <QTest>
 
 #include "numfields/PrefsDlg.h"
+#include "platform/MsgBox.h"
 #include "platform/Numbers.h"
 #include "platform/Seams.h"
 #include "texts/AutoLangModule.h"
@@ -134,35 +135,65 @@ struct LengthCase {
   const char* name;
   int32_t unit;
   double longueur;
-  const char* typed;   // null: the field is left alone
+  const char* typed;     // null: the field is left alone
   double want;
+  const char* message;   // null: OK closes at once
 };
 
 class PrefsLength : public PrefsDialog, public ::testing::WithParamInterface<LengthCase> {};
 
+// The length typed (select all, key by key) is the length used; a length beyond a bound
+// or no number keeps the dialog open with the field's message, and the next OK takes
+// what the field then shows.
 TEST_P(PrefsLength, OkGivesTheLengthInMillimetres) {
   const LengthCase& c = GetParam();
+  platform::MsgBoxRecorder boxes;
+  boxes.AnswerAllWith(platform::kMsgOk);
   d->Unit = c.unit;
   d->Longueur = c.longueur;
   ShowActive();
-  if (c.typed) d->NEditA->EF->setText(QString::fromLatin1(c.typed));
-  QTest::keyClick(d->PPLangage, Qt::Key_Return);
+  EditNum* f = d->NEditA->EF;
+  if (c.typed) {
+    f->setFocus();
+    QTest::keyClick(f, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(f, Qt::Key_Backspace);
+    QTest::keyClicks(f, QString::fromLatin1(c.typed));
+    EXPECT_EQ(f->text(), QString::fromLatin1(c.typed));
+  }
+  QTest::keyClick(c.typed ? static_cast<QWidget*>(f) : d->PPLangage, Qt::Key_Return);
+  if (c.message) {
+    EXPECT_TRUE(d->isVisible());
+    EXPECT_FALSE(d->Ok);
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_EQ(boxes.shown[0].text, QString::fromLatin1(c.message));
+    EXPECT_TRUE(f->hasFocus());
+    EXPECT_EQ(f->selectedText(), f->text());
+    QTest::keyClick(f, Qt::Key_Return);
+  }
   EXPECT_TRUE(d->Ok);
   EXPECT_FALSE(d->isVisible());
   EXPECT_EQ(d->Longueur, c.want);   // exactly
   EXPECT_EQ(d->Unit, c.unit);
+  EXPECT_EQ(boxes.shown.size(), c.message ? 1u : 0u);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Units, PrefsLength,
-    ::testing::Values(LengthCase{"MillimetresUnedited", 0, 109.0, nullptr, 109.0},
-                      LengthCase{"MillimetresOddValueUnedited", 0, 109.04, nullptr, 109.04},
-                      LengthCase{"MillimetresOutOfRangeUnedited", 0, 30.0, nullptr, 30.0},
-                      LengthCase{"MillimetresEdited", 0, 109.0, "120", 120.0},
-                      LengthCase{"MillimetresAboveMaximum", 0, 109.0, "250", 200.0},
-                      LengthCase{"InchesUnedited", 1, 109.0, nullptr, 109.0},
-                      LengthCase{"InchesOutOfRangeUnedited", 1, 300.0, nullptr, 300.0},
-                      LengthCase{"InchesEdited", 1, 109.0, "4", 4 * 25.4}),
+    ::testing::Values(LengthCase{"MillimetresUnedited", 0, 109.0, nullptr, 109.0, nullptr},
+                      LengthCase{"MillimetresOddValueUnedited", 0, 109.04, nullptr, 109.04, nullptr},
+                      LengthCase{"MillimetresOutOfRangeUnedited", 0, 30.0, nullptr, 30.0, nullptr},
+                      LengthCase{"MillimetresEdited", 0, 109.0, "120", 120.0, nullptr},
+                      LengthCase{"MillimetresWithDecimals", 0, 109.0, "123.45", 123.45, nullptr},
+                      LengthCase{"MillimetresAboveMaximum", 0, 109.0, "250", 200.0,
+                                 "This value should be less than 200.0."},
+                      LengthCase{"MillimetresOneStepBelowMinimum", 0, 109.0, "49.5", 50.0,
+                                 "This value should be greater than 50.0."},
+                      LengthCase{"MillimetresEmpty", 0, 109.0, "", 109.0, "Please enter a number."},
+                      LengthCase{"InchesUnedited", 1, 109.0, nullptr, 109.0, nullptr},
+                      LengthCase{"InchesOutOfRangeUnedited", 1, 300.0, nullptr, 300.0, nullptr},
+                      LengthCase{"InchesEdited", 1, 109.0, "4", 4 * 25.4, nullptr},
+                      LengthCase{"InchesAboveMaximum", 1, 109.0, "8", 7.87 * 25.4,
+                                 "This value should be less than 7.87."}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(PrefsDialog, InchModeShowsInchesWithItsLabel) {

@@ -8,6 +8,7 @@
 #include "numfields/EditNum.h"
 #include "phasespace/ScanDlg.h"
 #include "phasespace/Tools.h"
+#include "platform/MsgBox.h"
 #include "platform/Numbers.h"
 
 class ScanDialog : public PhaseSpaceTest {
@@ -47,8 +48,11 @@ TEST_F(ScanDialog, LayoutAndFieldSetUp) {
     EXPECT_EQ(ef->MinValue, 2.0);
     EXPECT_TRUE(ef->HasMaximum);
     EXPECT_EQ(ef->MaxValue, 51.0);
-    EXPECT_FALSE(ef->OnlyInteger);
-    EXPECT_TRUE(ef->SilentMode);
+    EXPECT_TRUE(ef->OnlyInteger);    // a number of samples shows exactly as used
+    EXPECT_FALSE(ef->SilentMode);    // a correction is told
+    // The keys go to the field at once, its text selected.
+    EXPECT_EQ(QApplication::focusWidget(), ef);
+    EXPECT_EQ(ef->selectedText(), QStringLiteral("3"));
     EXPECT_EQ(ef->formatStr, QStringLiteral("##"));
     EXPECT_EQ(ef->EditID, 11);
     EXPECT_EQ(c->CTTitle->text(), QStringLiteral("Number of samples"));
@@ -70,18 +74,25 @@ TEST_F(ScanDialog, FirstAndLaterArrangementAndTheExchange) {
   App* app = App::Get();
   app->PremierLancement = true;
   mw->PBScan->setEnabled(false);
-  // First time: OK alone, centred; the value typed is taken.
+  boxes.AnswerAllWith(platform::kMsgOk);
+  // First time: OK alone, centred; the keys typed at once reach the field.
   AskScan([](ScanDlg* d) {
     EXPECT_FALSE(d->PBCancel->isVisible());
     EXPECT_EQ(d->PBOk->x(), 110);
-    Type(d, "60");   // above the maximum: 51, silently
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("60"));
+    EXPECT_EQ(d->CCNSamples->EF->text(), QStringLiteral("60"));
+    // Above the maximum: OK says so, shows 51 and stays; the second OK takes 51.
+    QTest::mouseClick(d->PBOk, Qt::LeftButton);
+    EXPECT_TRUE(d->isVisible());
     EXPECT_EQ(d->CCNSamples->EF->text(), QStringLiteral("51"));
+    EXPECT_EQ(d->focusWidget(), d->CCNSamples->EF);
     QTest::mouseClick(d->PBOk, Qt::LeftButton);
   });
-  EXPECT_TRUE(boxes.shown.empty());
+  ASSERT_EQ(boxes.shown.size(), 1u);
+  EXPECT_EQ(boxes.shown[0].text, QStringLiteral("This value should be less than 51."));
   EXPECT_EQ(app->NSamples, 51);
   EXPECT_TRUE(mw->PBScan->isEnabled());
-  // Later: both buttons; a value below the minimum goes back; Cancel keeps NSamples.
+  // Later: both buttons; Cancel keeps NSamples and says nothing about the text it drops.
   mw->PBScan->setEnabled(false);
   AskScan([](ScanDlg* d) {
     EXPECT_TRUE(d->PBCancel->isVisible());
@@ -92,32 +103,77 @@ TEST_F(ScanDialog, FirstAndLaterArrangementAndTheExchange) {
     EXPECT_EQ(d->CCNSamples->EF->Value, 51.0);
     QTest::mouseClick(d->PBCancel, Qt::LeftButton);
   });
+  EXPECT_EQ(boxes.shown.size(), 1u);
   EXPECT_FALSE(ScanDlg::Get()->IsOk);
   EXPECT_EQ(app->NSamples, 51);
   EXPECT_TRUE(mw->PBScan->isEnabled());
-  // A decimal value is accepted by the field and made whole by the exchange.
+  // A decimal point cannot be typed: what shows is what is used.
   AskScan([](ScanDlg* d) {
     Type(d, "3.5");
-    EXPECT_EQ(d->CCNSamples->EF->Value, 3.5);
+    EXPECT_EQ(d->CCNSamples->EF->text(), QStringLiteral("35"));
     d->PBOk->click();
   });
-  EXPECT_EQ(app->NSamples, 3);
+  EXPECT_EQ(app->NSamples, 35);
 }
 
-TEST_F(ScanDialog, OnlyTheButtonsCloseItAndActivationResetsTheField) {
+// The samples field: typed values are used; bad ones keep the dialog open with the
+// field's message, the field showing the bound or its previous value.
+TEST_F(ScanDialog, TypedSamplesAreUsedAndBadOnesAreTold) {
+  boxes.AnswerAllWith(platform::kMsgOk);
+  struct Case { const char* keys; const char* message; int32_t used; } cases[] = {
+      {"10", nullptr, 10},  {"2", nullptr, 2},   {"51", nullptr, 51},  {"7", nullptr, 7},
+      {"1", "This value should be greater than 2.", 2},
+      {"52", "This value should be less than 51.", 51},
+      {"-3", "This value should be greater than 2.", 2},
+      {"", "Please enter a number.", 3},
+      {"+", "Please enter a number.", 3},
+  };
+  App* app = App::Get();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string("\"") + c.keys + "\"");
+    app->NSamples = 3;
+    const size_t before = boxes.shown.size();
+    AskScan([&](ScanDlg* d) {
+      EditNum* ef = d->CCNSamples->EF;
+      QTest::keyClick(ef, Qt::Key_Backspace);
+      QTest::keyClicks(ef, QString::fromLatin1(c.keys));
+      QTest::keyClick(ef, Qt::Key_Return);
+      EXPECT_EQ(d->isVisible(), c.message != nullptr);
+      if (d->isVisible()) {
+        EXPECT_EQ(ef->text(), QString::number(c.used));
+        EXPECT_EQ(ef->selectedText(), ef->text());
+        QTest::keyClick(ef, Qt::Key_Return);
+      }
+    });
+    EXPECT_EQ(app->NSamples, c.used);
+    if (c.message) {
+      ASSERT_EQ(boxes.shown.size(), before + 1);
+      EXPECT_EQ(boxes.shown.back().text, QString::fromLatin1(c.message));
+    } else {
+      EXPECT_EQ(boxes.shown.size(), before);
+    }
+  }
+}
+
+TEST_F(ScanDialog, OnlyTheButtonsCloseItAndComingBackKeepsTheTypedValue) {
   App::Get()->PremierLancement = true;
   AskScan([](ScanDlg* d) {
     QTest::keyClick(d, Qt::Key_Escape);
     d->close();
     EXPECT_TRUE(d->isVisible());
     Type(d, "7");
-    EXPECT_EQ(d->CCNSamples->EF->Value, 7.0);
-    d->Event_Activate();   // brought to the front again
-    EXPECT_EQ(d->CCNSamples->EF->Value, 3.0);
-    EXPECT_EQ(d->CCNSamples->EF->text(), QStringLiteral("3"));
+    // Brought to the front again (after a message or another program): the typed
+    // value stays.
+    QEvent off(QEvent::WindowDeactivate), on(QEvent::WindowActivate);
+    QApplication::sendEvent(d, &off);
+    QApplication::sendEvent(d, &on);
+    QEvent change(QEvent::ActivationChange);
+    QApplication::sendEvent(d, &change);
+    EXPECT_EQ(d->CCNSamples->EF->text(), QStringLiteral("7"));
     d->PBOk->click();
   });
   EXPECT_TRUE(ScanDlg::Get()->IsOk);
+  EXPECT_EQ(App::Get()->NSamples, 7);
 }
 
 TEST(ToolPalette, HiddenWithItsTenButtons) {
