@@ -12,6 +12,7 @@
 #include <limits>
 
 #include "numfields/ContainerNumEdit.h"
+#include "platform/MsgBox.h"
 
 namespace {
 
@@ -253,6 +254,35 @@ TEST_F(Arrows, NanValueIsNeverStepped) {
   ClickDown();
   EXPECT_TRUE(std::isnan(c->EF->Value));
   EXPECT_EQ(reports.count(), 0);
+}
+
+// An arrow steps from what the field shows: an edited text is committed first, and one
+// that has to be corrected is corrected and told, without a step.
+TEST_F(Arrows, EditedTextIsCommittedBeforeTheStep) {
+  platform::MsgBoxRecorder boxes;
+  boxes.AnswerAllWith(platform::kMsgOk);
+  EditNum* f = c->EF;
+  f->SilentMode = false;
+  f->setFocus();
+  QTest::keyClick(f, Qt::Key_A, Qt::ControlModifier);
+  QTest::keyClicks(f, QStringLiteral("4.5"));
+  ClickUp();
+  EXPECT_EQ(f->text(), QStringLiteral("4.51"));
+  EXPECT_DOUBLE_EQ(f->Value, 4.51);
+  QTest::keyClick(f, Qt::Key_A, Qt::ControlModifier);
+  QTest::keyClicks(f, QStringLiteral("-3"));
+  ClickDown();
+  ASSERT_EQ(boxes.shown.size(), 1u);
+  EXPECT_EQ(boxes.shown[0].text, QStringLiteral("This value should be greater than .00."));
+  EXPECT_EQ(f->text(), f->myFormat(0));
+  EXPECT_EQ(f->Value, 0.0);
+  EXPECT_EQ(f->selectedText(), f->text());
+  QTest::keyClick(f, Qt::Key_A, Qt::ControlModifier);
+  QTest::keyClicks(f, QStringLiteral("."));
+  ClickUp();
+  ASSERT_EQ(boxes.shown.size(), 2u);
+  EXPECT_EQ(f->Value, 0.0);   // refused: the previous value stays, no step
+  EXPECT_EQ(f->text(), f->myFormat(0));
 }
 
 TEST_F(Arrows, KeyboardArrowsStepWhenTheArrowsHaveFocus) {

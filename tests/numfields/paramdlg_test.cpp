@@ -244,6 +244,12 @@ TEST_F(ParamDialog, BadInputKeepsTheDialogOpenWithTheFieldsMessage) {
       {d->COmega, "", "Please enter a number.", 1.01},
       {d->COmega, "-", "Please enter a number.", 1.01},
       {d->COmega, "1e400", "Please enter a number.", 1.01},
+      // Letters never get in: "nan", "inf" and "abc" leave an empty field, and blanks
+      // alone are no number.
+      {d->CEpsilon, "nan", "Please enter a number.", 0.1},
+      {d->CPosition, "inf", "Please enter a number.", 1.0},
+      {d->CVitesse, "abc", "Please enter a number.", 0.0},
+      {d->CDotSize, "  ", "Please enter a number.", 2.0},
       {d->COmega, "10.01", "This value should be less than 10.00.", 10.0},
       {d->CEpsilon, "-0.01", "This value should be greater than .00.", 0.0},
       {d->CPosition, "-10.01", "This value should be greater than -10.00.", -10.0},
