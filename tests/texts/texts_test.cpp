@@ -77,6 +77,7 @@ const Expected kExpected[] = {
     {"STAskPasText", &SabirTarvelo::STAskPasText, "Steps per period", "Pas par période"},
     {"STAskVmaxText", &SabirTarvelo::STAskVmaxText, "dX/dt max", "dX/dt max"},
     {"STAskVminText", &SabirTarvelo::STAskVminText, "dX/dt min", "dX/dt min"},
+    {"StrVMaxAboveVMin", &SabirTarvelo::StrVMaxAboveVMin, "dX/dt max must be greater than dX/dt min", "dX/dt max doit être supérieur à dX/dt min"},
     {"STAskDotSizeText", &SabirTarvelo::STAskDotSizeText, "Points size", "Taille des points"},
     {"STAskNSamplesText", &SabirTarvelo::STAskNSamplesText, "Number of samples", "Nombre d'échantillons"},
     {"StrNumberOfDotsInMemory", &SabirTarvelo::StrNumberOfDotsInMemory, "Number of points in memory = ", "Nombre de points en mémore = "},
