@@ -1,7 +1,8 @@
 #pragma once
 // The progress window of the main window's computations: a progress text, a bar, a
 // one-line label (elapsed time or scan sample), the program's icon and an OK button.
-// MW fills and shows it; its repaint during a run is throttled (NoteProgress).
+// MW fills and shows it; its repaint during a run is throttled (NoteProgress). It is a
+// tool window of the main window, kept above it, and shows without taking the focus.
 #include <QPointer>
 #include <QProgressBar>
 #include <QWidget>
@@ -58,8 +59,11 @@ class Monitor : public QWidget {
   // Repaints the window now if it is due (or `force`).
   void NoteProgress(bool force = false);
 
+ protected:
+  void keyPressEvent(QKeyEvent* e) override;
+
  private:
-  Monitor();
+  explicit Monitor(QWidget* owner);
   static QPointer<Monitor> instance_;
   qint64 lastRepaintMs_ = -1000000;
 };

@@ -66,13 +66,19 @@ TEST_F(Help, MissingOrUnopenableDocumentGivesTheMessageThenTheWebCopy) {
       {"French, missing", 1, false, true,
        "Impossible de trouver le fichier MacHelpTarveloFrench.pdf.\n"
        "Essai pour localiser le fichier sur le web."},
-      {"English, the viewer fails", 0, true, false,
-       "Unable to find file MacHelpTarveloEnglish.pdf.\nTry to locate the file on the web."},
+      // The document is there but nothing opens it: no viewer, not a missing file.
+      {"English, no viewer", 0, true, false,
+       "No PDF viewer was found to open the help file MacHelpTarveloEnglish.pdf.\n"
+       "Try to locate the file on the web."},
+      {"French, no viewer", 1, true, false,
+       "Aucun lecteur PDF n'a \u00e9t\u00e9 trouv\u00e9 pour ouvrir le fichier d'aide "
+       "MacHelpTarveloFrench.pdf.\nEssai pour localiser le fichier sur le web."},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    QFile::remove(Doc("MacHelpTarveloEnglish.pdf"));
-    if (c.present) AddDoc("MacHelpTarveloEnglish.pdf");
+    const QString doc = c.langage == 0 ? "MacHelpTarveloEnglish.pdf" : "MacHelpTarveloFrench.pdf";
+    QFile::remove(Doc(doc));
+    if (c.present) AddDoc(doc);
     documentOpens = c.opens;
     SetLanguage(c.langage);
     boxes.shown.clear();
