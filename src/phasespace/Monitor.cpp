@@ -1,10 +1,12 @@
 #include "phasespace/Monitor.h"
 
+#include <QApplication>
 #include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPixmap>
 #include <QPushButton>
+#include <QShowEvent>
 #include <QStyleOptionProgressBar>
 #include <QStylePainter>
 
@@ -113,6 +115,27 @@ void Monitor::_CreateControls0() {
 }
 
 void Monitor::PBOk_Action() { hide(); }
+
+void Monitor::showEvent(QShowEvent* e) {
+  QWidget::showEvent(e);
+  if (e->spontaneous()) return;
+  // Shown by the program: whichever window has the keyboard keeps it. Should the window
+  // system hand the keyboard to this window for being shown (not every one heeds
+  // WA_ShowWithoutActivating), it goes back at once; only a later activation, the
+  // user's click, keeps it here.
+  QWidget* active = QApplication::activeWindow();
+  keyboardOwner_ = active != this ? active : nullptr;
+  giveBack_.start();
+}
+
+void Monitor::changeEvent(QEvent* e) {
+  QWidget::changeEvent(e);
+  if (e->type() != QEvent::ActivationChange || !isActiveWindow()) return;
+  QPointer<QWidget> owner = keyboardOwner_;
+  keyboardOwner_ = nullptr;
+  if (owner && owner->isVisible() && giveBack_.isValid() && giveBack_.elapsed() < kGiveBackMs)
+    owner->activateWindow();
+}
 
 void Monitor::keyPressEvent(QKeyEvent* e) {
   // Return and Enter press OK, as in a dialog, whichever control has the focus.
