@@ -1,7 +1,10 @@
 // Page setup and printing: the page values in each orientation, the fall-back page,
 // the placement of the picture on the page, and a real one-page print to a PDF file.
+#include <QApplication>
+#include <QComboBox>
 #include <QFileInfo>
 #include <QImage>
+#include <QLineEdit>
 #include <QLabel>
 #include <QPageLayout>
 #include <QPageSetupDialog>
@@ -11,6 +14,8 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
+#include <QTest>
+#include <QTimer>
 
 #include "app/AppSvcPage.h"
 #include "pdf_page_setup.h"
@@ -502,6 +507,41 @@ TEST_F(Printing, WithoutAnyPrinterAPdfFileIsOffered) {
   QFile f(chosen);
   ASSERT_TRUE(f.open(QIODevice::ReadOnly));
   EXPECT_TRUE(f.readAll().startsWith("%PDF"));
+}
+
+TEST_F(Printing, ThePrintDialogPrintsToTheFileTheUserTypes) {
+  // The page setup printing to a file, as made when the machine has no printer; the
+  // user meets the real print dialog.
+  app->Orientation = 2;
+  app->DefaultPrinter();
+  ASSERT_TRUE(app->PrinterExist);
+  MW* mw = MW::Get();
+  mw->NewPicture(900, 600);
+  mw->STError->setText("Omega = +01.01000");
+  const QString chosen = dir.path() + "/typed.pdf";
+  QString offered;
+  QTimer::singleShot(5000, [] {   // a dialog left open would hang the test
+    if (QWidget* d = QApplication::activeModalWidget()) d->close();
+  });
+  QTimer::singleShot(0, [&] {
+    auto* d = qobject_cast<QPrintDialog*>(QApplication::activeModalWidget());
+    if (!d) return;
+    if (auto* printers = d->findChild<QComboBox*>("printers")) offered = printers->currentText();
+    auto* file = d->findChild<QLineEdit*>("filename");
+    if (!file) return d->reject();
+    file->setFocus();
+    file->selectAll();
+    QTest::keyClicks(file, chosen);
+    QTest::keyClick(file, Qt::Key_Return);
+  });
+  platform::MsgBoxRecorder boxes;
+  app->DoPrint();
+  EXPECT_TRUE(boxes.shown.empty());
+  EXPECT_FALSE(offered.isEmpty());
+  QFile f(chosen);
+  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+  EXPECT_TRUE(f.readAll().startsWith("%PDF"));
+  EXPECT_FALSE(QFile::exists(pdf));   // not the file the page setup first named
 }
 
 }  // namespace
