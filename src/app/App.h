@@ -113,6 +113,8 @@ class App : public QObject {
   bool ParamsChanged = false;
   bool FirstLaunch = true;
   bool PremierLancement = true;
+  // The folder of the last picture saved in this session, proposed by the next save.
+  QString LastPictureFolder;
 
   // Version numbers of the program.
   static int MajorVersion();

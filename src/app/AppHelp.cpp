@@ -1,6 +1,13 @@
 // The help: the PDF document of the current language from the resources folder, opened
 // with the desktop's viewer, or else the web copy.
+#include <QCoreApplication>
+#include <QEvent>
+#include <QKeyEvent>
+#include <QPointer>
+#include <QWidget>
+
 #include "app/App.h"
+#include "app/Startup.h"
 #include "platform/FileRef.h"
 #include "platform/MsgBox.h"
 #include "platform/Resources.h"
@@ -13,14 +20,48 @@ void App::DoHelp() {
   const platform::FolderItem doc =
       folder.isEmpty() ? platform::FolderItem()
                        : platform::FolderItem(folder + QStringLiteral("/Documentation Mac/") + name);
-  const bool opened = !doc.IsNull() && doc.Exists() && !doc.IsFolder() &&
-                      platform::OpenDocument(doc.AbsolutePath());
-  if (opened) return;
-  platform::MsgBox(SabirBasic::UnableToOpenFile + name + "." + "\n" + SabirBasic::LookFileOnTheWeb);
+  const bool found = !doc.IsNull() && doc.Exists() && !doc.IsFolder();
+  if (found && platform::OpenDocument(doc.AbsolutePath())) return;
+  // A document that is there but that nothing opens is no missing file: the message
+  // says which of the two it is, and the web copy is tried in both cases.
+  const QString why = found ? SabirBasic::StrNoPdfViewer : SabirBasic::UnableToOpenFile;
+  platform::MsgBox(why + name + "." + "\n" + SabirBasic::LookFileOnTheWeb);
   platform::OpenUrl(SabirBasic::URLHelpFileName);
 }
 
 bool App::_AideHelp_Action() {
   DoHelp();
   return true;
+}
+
+namespace {
+
+// F1 runs the help command from whichever window has the keyboard, modal dialogs
+// included, where the main window's menu shortcuts do not reach.
+class HelpKey : public QObject {
+ public:
+  using QObject::QObject;
+  bool eventFilter(QObject* watched, QEvent* e) override {
+    if (e->type() != QEvent::KeyPress || !watched->isWidgetType()) return false;
+    const auto* key = static_cast<QKeyEvent*>(e);
+    if (key->key() != Qt::Key_F1 || key->modifiers() != Qt::NoModifier) return false;
+    // The help's own message box answers F1 with nothing, rather than a second help.
+    if (busy_) return true;
+    busy_ = true;
+    App::Get()->MenuBar()->Dispatch(QStringLiteral("AideHelp"));
+    busy_ = false;
+    return true;
+  }
+
+ private:
+  bool busy_ = false;
+};
+
+}  // namespace
+
+void InstallHelpKey() {
+  static QPointer<HelpKey> filter;
+  if (filter || !QCoreApplication::instance()) return;
+  filter = new HelpKey(QCoreApplication::instance());
+  QCoreApplication::instance()->installEventFilter(filter);
 }

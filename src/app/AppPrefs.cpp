@@ -155,7 +155,7 @@ bool App::_AidePreferences_Action() {
     // The page follows the orientation just chosen; the offsets stay as they were.
     if (PrinterExist && PtrSp) {
       AppSvc::OrientPageSetup(*PtrSp, Orientation);
-      AppSvc::TakeOrientedPage(*this, AppSvc::ReadPageSetup(*PtrSp, false));
+      AppSvc::TakeOrientedPage(*this, AppSvc::ReadPageSetupFor(*PtrSp, Orientation));
     } else {
       AppSvc::TakeFallbackPage(*this);
     }

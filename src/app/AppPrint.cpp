@@ -2,17 +2,21 @@
 // command, and the one-page print of the main window's picture with its information
 // line.
 #include <QDialog>
+#include <QFont>
 #include <QImage>
 #include <QLabel>
 #include <QPageLayout>
 #include <QPageSetupDialog>
+#include <QPainter>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <algorithm>
+#include <cmath>
+#include <optional>
 
 #include "app/App.h"
 #include "app/AppSvcPage.h"
 #include "phasespace/MW.h"
-#include "platform/Graphics.h"
 #include "platform/MsgBox.h"
 #include "platform/Seams.h"
 #include "texts/SabirBasic.h"
@@ -23,13 +27,13 @@ void App::DefaultPrinter() {
   if (!PtrSp) PtrSp = AppSvc::MakeDefaultPageSetup();
   if (PtrSp) {
     AppSvc::OrientPageSetup(*PtrSp, Orientation);
-    const AppSvc::PageReport r = AppSvc::ReadPageSetup(*PtrSp, false);
+    const AppSvc::PageReport r = AppSvc::ReadPageSetupFor(*PtrSp, Orientation);
     PageTop = r.top;
     PageLeft = r.left;
     AppSvc::TakeOrientedPage(*this, r);
     PrinterExist = true;
   } else {
-    // No printer to set the page up for: a 72-dpi page, and printing is not offered.
+    // Nothing can print, not even to a file: a 72-dpi page, and printing is not offered.
     AppSvc::TakeFallbackPage(*this);
   }
   AppSvc::TakePixelsPerMM(*this);
@@ -39,13 +43,10 @@ void App::PrinterSetUp() {
   if (!PtrSp) PtrSp = AppSvc::MakeDefaultPageSetup();
   if (PtrSp) {
     QPageSetupDialog dialog(PtrSp.get(), nullptr);
-    if (platform::RunPageSetupDialog(&dialog) == QDialog::Accepted) {
-      AppSvc::TakeDialogPage(*this, AppSvc::ReadPageSetup(*PtrSp, true));
-      Orientation = PtrSp->pageLayout().orientation() == QPageLayout::Landscape ? 2 : 1;
-    } else {
-      Orientation = 2;
-      AppSvc::TakeFallbackPage(*this);
-    }
+    // Cancel leaves the page, the orientation and the preferences file as they were.
+    if (platform::RunPageSetupDialog(&dialog) != QDialog::Accepted) return;
+    AppSvc::TakeDialogPage(*this, AppSvc::ReadPageSetup(*PtrSp));
+    Orientation = PtrSp->pageLayout().orientation() == QPageLayout::Landscape ? 2 : 1;
   } else {
     PrinterExist = false;
     Orientation = 2;
@@ -73,18 +74,32 @@ void App::DoPrint() {
   QPrintDialog dialog(PtrSp.get(), nullptr);
   if (platform::RunPrintDialog(&dialog) != QDialog::Accepted) return;
 
-  // The page's offsets as the page setup reports them now, for the page as it is laid.
-  const AppSvc::PageReport now = AppSvc::ReadPageSetup(*PtrSp, true);
-  const AppSvc::PrintPlacement p =
-      AppSvc::PlacePicture(w, h, PrintableWidthInPixels, PrintableHeightInPixels, now.left, now.top);
+  // The page as the dialog left it, in the orientation it is printed in: its printable
+  // area is where the painter's origin lies and what the picture must stay within.
+  const AppSvc::PageReport page = AppSvc::ReadPageSetup(*PtrSp);
+  const std::optional<AppSvc::PrintPlacement> p = AppSvc::PlaceOnPage(w, h, page);
+  if (!p) {
+    platform::MsgBox(SabirBasic::StrEmptyPrintableArea, platform::kMsgCaution, SabirBasic::Warning + " !");
+    return;
+  }
 
-  // One page: the job starts with the first drawing and ends when the surface goes.
-  platform::Graphics g(PtrSp.get());
-  g.TextFont = QStringLiteral("Arial");
-  g.TextSize = 10;
-  g.DrawPicture(*picture, p.x, p.y, p.width, p.height, 0, 0, w, h);
-  g.DrawString(mw->STError ? mw->STError->text() : QString(), p.textX, p.textY);
-  g.Flush();
+  // One page: the job starts with the painter and ends with it.
+  QPainter painter;
+  if (!painter.begin(PtrSp.get())) {
+    platform::MsgBox(SabirTarvelo::StrNoPrinter, platform::kMsgCaution, SabirBasic::Warning + " !");
+    return;
+  }
+  // Nothing leaves the printable area, whatever the line's length.
+  painter.setClipRect(QRect(0, 0, page.printableWidth, page.printableHeight));
+  painter.drawImage(QRect(p->x, p->y, p->width, p->height), *picture, QRect(0, 0, w, h));
+  QFont font;
+  font.setFamilies({QStringLiteral("Arial")});
+  // 10 points at the printer's resolution.
+  font.setPixelSize(std::max(1, int(std::lround(10 * PtrSp->logicalDpiY() / 72.0))));
+  painter.setFont(font);
+  painter.setPen(Qt::black);
+  painter.drawText(QPoint(p->textX, p->textY), mw->STError ? mw->STError->text() : QString());
+  painter.end();
 }
 
 bool App::_FilePrtOptions_Action() {

@@ -1,5 +1,6 @@
 // Saving the main window's picture as a JPEG file, with the information line of the
 // last run stamped on it.
+#include <QDir>
 #include <QFileInfo>
 #include <QImage>
 #include <QImageWriter>
@@ -52,15 +53,25 @@ void App::DoSavePicture() {
   }
   mw->Cnvs->update();
 
-  const QString path =
-      platform::SaveFile(SabirTarvelo::mSaveTitle, SabirTarvelo::mSavePrompt, CurrentPictureFileName);
+  // The name last saved, in the folder last saved to during this session.
+  const QString proposed = LastPictureFolder.isEmpty()
+                               ? CurrentPictureFileName
+                               : QDir(LastPictureFolder).filePath(CurrentPictureFileName);
+  QString path = platform::SaveFile(SabirTarvelo::mSaveTitle, SabirTarvelo::mSavePrompt, proposed,
+                                    QStringLiteral("JPEG (*.jpg *.jpeg)"));
   if (path.isEmpty()) return;
+  // The file is a JPEG: a name without an extension says so.
+  if (QFileInfo(path).suffix().isEmpty()) {
+    if (!path.endsWith(u'.')) path += u'.';
+    path += QStringLiteral("jpg");
+  }
   if (!WriteJpeg(*picture, path)) {
     platform::MsgBox(QFileInfo(path).fileName() + ". " + SabirBasic::WriteFileError,
                      platform::kMsgCaution, SabirBasic::Warning + " !");
     return;
   }
   CurrentPictureFileName = QFileInfo(path).fileName();
+  LastPictureFolder = QFileInfo(path).absolutePath();
 }
 
 bool App::_MenuSavePict_Action() {

@@ -48,6 +48,7 @@ int MenuBarHeight(MW* mw) {
 int _Startup() {
   _NewAppInstance();
   _ApplicationAddMenuHandlers();
+  InstallHelpKey();
   _MakeDefaultView();
   return 0;
 }
@@ -149,6 +150,7 @@ void App::Event_Open() {
   const int left = avail.left() + top;
   const int height = avail.height() - 50;
   const int width = avail.width() - 100;
+  mw->setFixedSize(width, height + MenuBarHeight(mw));   // the user cannot resize it
   mw->setGeometry(left, top, width, height + MenuBarHeight(mw));
   // Canvas and status line.
   step(6, "canvas");

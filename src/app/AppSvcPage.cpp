@@ -1,8 +1,12 @@
 #include "app/AppSvcPage.h"
 
+#include <QDir>
+#include <QList>
 #include <QPageLayout>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <algorithm>
+#include <cmath>
 
 #include "app/App.h"
 #include "platform/Numbers.h"
@@ -13,22 +17,20 @@ namespace {
 // Integer sums and differences wrap as 32-bit integers do, without undefined behaviour.
 int32_t Add32(int64_t a, int64_t b) { return static_cast<int32_t>(static_cast<uint32_t>(a + b)); }
 
-// Resolutions, paper and printable sizes of `r`; `crossed` swaps heights and widths.
-void TakeSizes(App& a, const PageReport& r, bool crossed) {
+// Resolutions, paper and printable sizes of `r`.
+void TakeSizes(App& a, const PageReport& r) {
   a.HorizontalResolution = r.horizontalResolution;
   a.VerticalResolution = r.verticalResolution;
-  a.PageHeight = crossed ? r.paperWidth : r.paperHeight;
-  a.PageWidth = crossed ? r.paperHeight : r.paperWidth;
-  a.PrintableHeightInPixels = crossed ? r.printableWidth : r.printableHeight;
-  a.PrintableWidthInPixels = crossed ? r.printableHeight : r.printableWidth;
+  a.PageHeight = r.paperHeight;
+  a.PageWidth = r.paperWidth;
+  a.PrintableHeightInPixels = r.printableHeight;
+  a.PrintableWidthInPixels = r.printableWidth;
 }
 }  // namespace
 
-PageReport ReadPageSetup(const QPrinter& printer, bool turned) {
+namespace {
+PageReport ReadLayout(const QPageLayout& layout, int res) {
   PageReport r;
-  QPageLayout layout = printer.pageLayout();
-  if (!turned) layout.setOrientation(QPageLayout::Portrait);
-  const int res = printer.resolution();
   const QRect full = layout.fullRectPixels(res);
   const QRect paint = layout.paintRectPixels(res);
   r.horizontalResolution = res;
@@ -41,6 +43,17 @@ PageReport ReadPageSetup(const QPrinter& printer, bool turned) {
   r.top = full.top() - paint.top();
   return r;
 }
+}  // namespace
+
+PageReport ReadPageSetup(const QPrinter& printer) {
+  return ReadLayout(printer.pageLayout(), printer.resolution());
+}
+
+PageReport ReadPageSetupFor(const QPrinter& printer, int32_t orientation) {
+  QPageLayout layout = printer.pageLayout();
+  layout.setOrientation(orientation == 1 ? QPageLayout::Portrait : QPageLayout::Landscape);
+  return ReadLayout(layout, printer.resolution());
+}
 
 std::function<std::shared_ptr<QPrinter>()>& PageSetupMaker() {
   static std::function<std::shared_ptr<QPrinter>()> maker;
@@ -49,9 +62,22 @@ std::function<std::shared_ptr<QPrinter>()>& PageSetupMaker() {
 
 std::shared_ptr<QPrinter> MakeDefaultPageSetup() {
   if (PageSetupMaker()) return PageSetupMaker()();
-  const QPrinterInfo info = QPrinterInfo::defaultPrinter();
-  if (info.isNull()) return nullptr;
-  auto printer = std::make_shared<QPrinter>(info, QPrinter::HighResolution);
+  // The default printer, else the first one known, else a PDF file: the print dialog
+  // offers printing to a file in every case, so a user without a printer still gets
+  // a page.
+  QPrinterInfo info = QPrinterInfo::defaultPrinter();
+  if (info.isNull()) {
+    const QList<QPrinterInfo> all = QPrinterInfo::availablePrinters();
+    if (!all.isEmpty()) info = all.first();
+  }
+  std::shared_ptr<QPrinter> printer;
+  if (!info.isNull()) {
+    printer = std::make_shared<QPrinter>(info, QPrinter::HighResolution);
+  } else {
+    printer = std::make_shared<QPrinter>(QPrinter::HighResolution);
+    printer->setOutputFormat(QPrinter::PdfFormat);
+    printer->setOutputFileName(QDir::home().absoluteFilePath(QStringLiteral("Tarvelo.pdf")));
+  }
   if (!printer->isValid()) return nullptr;
   // Page values in points, as the program's page arithmetic and its 72-dpi fall-back
   // page expect; pictures and text still reach the printer at its own resolution.
@@ -63,12 +89,12 @@ void OrientPageSetup(QPrinter& printer, int32_t orientation) {
   printer.setPageOrientation(orientation == 2 ? QPageLayout::Landscape : QPageLayout::Portrait);
 }
 
-void TakeOrientedPage(App& a, const PageReport& r) { TakeSizes(a, r, a.Orientation != 1); }
+void TakeOrientedPage(App& a, const PageReport& r) { TakeSizes(a, r); }
 
 void TakeDialogPage(App& a, const PageReport& r) {
   a.PageTop = r.top;
   a.PageLeft = r.left;
-  TakeSizes(a, r, false);
+  TakeSizes(a, r);
 }
 
 void TakeFallbackPage(App& a) {
@@ -111,6 +137,36 @@ PrintPlacement PlacePicture(int32_t w, int32_t h, int32_t printableWidth,
     p.textY = ToInt32(p.height / 20.0);
   }
   return p;
+}
+
+bool InsidePrintableArea(const PrintPlacement& p, int32_t printableWidth, int32_t printableHeight) {
+  const int64_t right = int64_t(p.x) + p.width;
+  const int64_t bottom = int64_t(p.y) + p.height;
+  return p.width > 0 && p.height > 0 && p.x >= 0 && p.y >= 0 && right <= printableWidth &&
+         bottom <= printableHeight;
+}
+
+std::optional<PrintPlacement> PlaceOnPage(int32_t w, int32_t h, const PageReport& page) {
+  const int32_t pw = page.printableWidth;
+  const int32_t ph = page.printableHeight;
+  if (w <= 0 || h <= 0 || pw <= 0 || ph <= 0) return std::nullopt;
+  const PrintPlacement p = PlacePicture(w, h, pw, ph, page.left, page.top);
+  if (InsidePrintableArea(p, pw, ph)) return p;
+  // The whole picture at the largest size the area holds, centred.
+  using platform::ToInt32;
+  PrintPlacement fit;
+  if (double(pw) / w <= double(ph) / h) {
+    fit.width = pw;
+    fit.height = std::clamp(int32_t(std::llround(double(h) * pw / w)), 1, ph);
+  } else {
+    fit.height = ph;
+    fit.width = std::clamp(int32_t(std::llround(double(w) * ph / h)), 1, pw);
+  }
+  fit.x = (pw - fit.width) / 2;
+  fit.y = (ph - fit.height) / 2;
+  fit.textX = ToInt32(fit.x + fit.width / 10.0);
+  fit.textY = ToInt32(fit.y + fit.height / 20.0);
+  return fit;
 }
 
 StampPoint StampPosition(int32_t width, int32_t height) {

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class App;
 class QPrinter;
@@ -26,12 +27,14 @@ struct PageReport {
   int32_t printableWidth = 0;
 };
 
-// Reads the page setup. With `turned` false the paper is described upright (portrait)
-// whatever its orientation, which is how the default page setup and the preferences
-// command take it before crossing the sizes for landscape themselves; with `turned`
-// true it is described as the page is laid (after the page-setup dialog, and for the
-// offsets while printing).
-PageReport ReadPageSetup(const QPrinter& printer, bool turned);
+// Reads the page setup as the page is laid now (after the page-setup dialog, and while
+// printing).
+PageReport ReadPageSetup(const QPrinter& printer);
+// Reads the page setup as it is laid for App::Orientation: upright for 1, landscape for
+// any other value. The printer's own layout of that orientation gives the figures, so
+// margins that stay where they were when the paper turns are accounted for: swapping an
+// upright page's sizes would not be the same page.
+PageReport ReadPageSetupFor(const QPrinter& printer, int32_t orientation);
 
 // A page setup for the system's default printer, or null when there is none (or it
 // cannot be used). Tests replace the maker with PageSetupMaker().
@@ -42,8 +45,8 @@ std::function<std::shared_ptr<QPrinter>()>& PageSetupMaker();
 // other value.
 void OrientPageSetup(QPrinter& printer, int32_t orientation);
 
-// Paper and printable sizes of `r` for App::Orientation: as reported for portrait (1),
-// crossed for any other value. Resolutions are taken too; the offsets are not.
+// Paper and printable sizes of `r`, a page read for App::Orientation
+// (ReadPageSetupFor). Resolutions are taken too; the offsets are not.
 void TakeOrientedPage(App& a, const PageReport& r);
 // The page as the page-setup dialog left it: no crossing, offsets included.
 void TakeDialogPage(App& a, const PageReport& r);
@@ -62,6 +65,17 @@ struct PrintPlacement {
 };
 PrintPlacement PlacePicture(int32_t w, int32_t h, int32_t printableWidth,
                             int32_t printableHeight, int32_t pageLeft, int32_t pageTop);
+
+// True when the picture of `p` lies within the printable area (0, 0) .. (printableWidth,
+// printableHeight) and is not empty.
+bool InsidePrintableArea(const PrintPlacement& p, int32_t printableWidth, int32_t printableHeight);
+
+// The placement used for printing on `page`: PlacePicture on the page's own figures;
+// should that leave the printable area (a picture nearly as high as wide on a wide
+// page, say), the picture is fitted into the area and centred instead, its line a tenth
+// of its width in and a twentieth of its height down. Nothing when the printable area or
+// the picture is empty.
+std::optional<PrintPlacement> PlaceOnPage(int32_t w, int32_t h, const PageReport& page);
 
 // The place of the information line stamped on a saved picture.
 struct StampPoint {

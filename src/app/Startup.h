@@ -20,6 +20,8 @@ void StartTarvelo();
 // Closing the main window asks the quit question first (App::Event_CancelClose); a
 // cancelled question keeps the window. Installed once by the program's entry.
 void InstallQuitQuestion();
+// F1 runs the help command in every window of the program. Installed by _Startup.
+void InstallHelpKey();
 // Set once the quit question has been answered for the quit command, so that the
 // windows closing on the way out do not ask again.
 bool& QuitConfirmed();

@@ -166,11 +166,12 @@ void MW::Layout() {
   setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                  Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                  Qt::WindowCloseButtonHint);
-  setMinimumSize(64, 64);
-  setMaximumSize(32000, 32000);
-  // The design size is that of the window's content; the menu bar sits above it.
+  // The design size is that of the window's content; the menu bar sits above it. The
+  // plot is drawn for one size, so the user can neither resize nor maximise the window:
+  // its size is fixed, and the code that sizes it (the start-up placement, FitContent)
+  // fixes the new size.
   const int bar = menuBar() ? menuBar()->sizeHint().height() : 0;
-  resize(953, 642 + bar);
+  setFixedSize(953, 642 + bar);
 }
 
 void MW::CreateControls() { _CreateControls0(); }
@@ -250,7 +251,7 @@ void MW::FitContent() {
   const int needed = std::max(Cnvs->geometry().bottom(), STMousePos->geometry().bottom()) + 1;
   const int have = content->height();
   if (have >= needed || !isVisible()) return;
-  resize(width(), height() + (needed - have));
+  setFixedSize(width(), height() + (needed - have));
 }
 
 void MW::Event_Open() {

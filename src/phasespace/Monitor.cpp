@@ -1,13 +1,17 @@
 #include "phasespace/Monitor.h"
 
+#include <QApplication>
 #include <QElapsedTimer>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPixmap>
 #include <QPushButton>
+#include <QShowEvent>
 #include <QStyleOptionProgressBar>
 #include <QStylePainter>
 
 #include "app/BundleResources.h"
+#include "phasespace/MW.h"
 #include "platform/Yield.h"
 
 QPointer<Monitor> Monitor::instance_;
@@ -42,15 +46,28 @@ void MonitorProgressBar::SetMaximum(int32_t m) {
 }
 
 Monitor* Monitor::Get() {
-  if (!instance_) instance_ = new Monitor();
+  // The window belongs to the main window, which keeps it above itself; made before
+  // the main window, it joins it as soon as there is one.
+  QWidget* owner = MW::Existing();
+  if (!instance_) {
+    instance_ = new Monitor(owner);
+  } else if (owner && instance_->parentWidget() != owner) {
+    const bool shown = instance_->isVisible();
+    instance_->setParent(owner, instance_->windowFlags());
+    if (shown) instance_->show();
+  }
   return instance_;
 }
 
 Monitor* Monitor::Existing() { return instance_; }
 
-Monitor::Monitor() : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
+Monitor::Monitor(QWidget* owner)
+    : QWidget(owner, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
   setObjectName(QStringLiteral("Monitor"));
   setAttribute(Qt::WA_DeleteOnClose, false);
+  // Showing it never takes the keyboard from the main window: the user's commands keep
+  // working while it is up. A click on it still gives it the focus.
+  setAttribute(Qt::WA_ShowWithoutActivating, true);
   Layout();
   CreateControls();
 }
@@ -98,6 +115,36 @@ void Monitor::_CreateControls0() {
 }
 
 void Monitor::PBOk_Action() { hide(); }
+
+void Monitor::showEvent(QShowEvent* e) {
+  QWidget::showEvent(e);
+  if (e->spontaneous()) return;
+  // Shown by the program: whichever window has the keyboard keeps it. Should the window
+  // system hand the keyboard to this window for being shown (not every one heeds
+  // WA_ShowWithoutActivating), it goes back at once; only a later activation, the
+  // user's click, keeps it here.
+  QWidget* active = QApplication::activeWindow();
+  keyboardOwner_ = active != this ? active : nullptr;
+  giveBack_.start();
+}
+
+void Monitor::changeEvent(QEvent* e) {
+  QWidget::changeEvent(e);
+  if (e->type() != QEvent::ActivationChange || !isActiveWindow()) return;
+  QPointer<QWidget> owner = keyboardOwner_;
+  keyboardOwner_ = nullptr;
+  if (owner && owner->isVisible() && giveBack_.isValid() && giveBack_.elapsed() < kGiveBackMs)
+    owner->activateWindow();
+}
+
+void Monitor::keyPressEvent(QKeyEvent* e) {
+  // Return and Enter press OK, as in a dialog, whichever control has the focus.
+  if ((e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) && e->modifiers() == Qt::NoModifier) {
+    if (PBOk && PBOk->isEnabled() && PBOk->isVisible()) PBOk->click();
+    return;
+  }
+  QWidget::keyPressEvent(e);
+}
 
 namespace {
 QElapsedTimer& Clock() {

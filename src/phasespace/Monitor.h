@@ -1,7 +1,9 @@
 #pragma once
 // The progress window of the main window's computations: a progress text, a bar, a
 // one-line label (elapsed time or scan sample), the program's icon and an OK button.
-// MW fills and shows it; its repaint during a run is throttled (NoteProgress).
+// MW fills and shows it; its repaint during a run is throttled (NoteProgress). It is a
+// tool window of the main window, kept above it, and shows without taking the focus.
+#include <QElapsedTimer>
 #include <QPointer>
 #include <QProgressBar>
 #include <QWidget>
@@ -58,8 +60,17 @@ class Monitor : public QWidget {
   // Repaints the window now if it is due (or `force`).
   void NoteProgress(bool force = false);
 
+ protected:
+  void keyPressEvent(QKeyEvent* e) override;
+  void showEvent(QShowEvent* e) override;
+  void changeEvent(QEvent* e) override;
+
  private:
-  Monitor();
+  explicit Monitor(QWidget* owner);
+  // How long after the program shows the window an activation counts as the show's.
+  static constexpr qint64 kGiveBackMs = 500;
+  QPointer<QWidget> keyboardOwner_;   // had the keyboard when the program showed it
+  QElapsedTimer giveBack_;
   static QPointer<Monitor> instance_;
   qint64 lastRepaintMs_ = -1000000;
 };

@@ -13,6 +13,7 @@
 #include <QPageSetupDialog>
 #include <QPrintDialog>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QSysInfo>
 #include <QUrl>
@@ -146,11 +147,21 @@ std::optional<QColor> PickColor(const QString& prompt, QColor initial) {
   return c;
 }
 
-QString SaveFile(const QString& title, const QString& prompt, const QString& proposed) {
+QString SaveFile(const QString& title, const QString& prompt, const QString& proposed,
+                 const QString& filter) {
   if (hooks().saveFile) return hooks().saveFile(title, prompt, proposed);
   QString start = proposed;
   if (!start.isEmpty() && QDir::isRelativePath(start)) start = QDir::home().absoluteFilePath(start);
-  return QFileDialog::getSaveFileName(DialogParent(), title.isEmpty() ? prompt : title, start);
+  QFileDialog dialog(DialogParent(), title.isEmpty() ? prompt : title, start, filter);
+  dialog.setAcceptMode(QFileDialog::AcceptSave);
+  dialog.setFileMode(QFileDialog::AnyFile);
+  // A name typed without an extension takes the filter's first one, before the dialog
+  // asks whether to replace an existing file.
+  static const QRegularExpression firstSuffix(QStringLiteral("\\*\\.([A-Za-z0-9]+)"));
+  const QRegularExpressionMatch m = firstSuffix.match(filter);
+  if (m.hasMatch()) dialog.setDefaultSuffix(m.captured(1));
+  if (dialog.exec() != QDialog::Accepted) return QString();
+  return dialog.selectedFiles().value(0);
 }
 
 int RunPageSetupDialog(QPageSetupDialog* d) { return RunDialog(d, hooks().pageSetupDialog); }

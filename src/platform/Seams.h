@@ -56,7 +56,10 @@ QString AutoLangageFor(const QLocale& locale);          // the same rule for any
 int ShowModal(QDialog* dialog);   // runs the dialog modally (or the hook); returns its result
                                   // (QDialog::Rejected for a null dialog)
 std::optional<QColor> PickColor(const QString& prompt, QColor initial);  // empty when cancelled
-QString SaveFile(const QString& title, const QString& prompt, const QString& proposed);  // "" when cancelled
+// The save dialog, proposing `proposed` (a name in the home folder when relative) and
+// offering `filter` ("JPEG (*.jpg *.jpeg)"); "" when cancelled.
+QString SaveFile(const QString& title, const QString& prompt, const QString& proposed,
+                 const QString& filter = QString());
 int RunPageSetupDialog(QPageSetupDialog* d);   // QDialog::Accepted / Rejected
 int RunPrintDialog(QPrintDialog* d);
 

@@ -63,6 +63,8 @@ QString StrIgnore;
 QString StrWelcome;
 QString StrToStart;
 QString StrUntitled;
+QString StrNoPdfViewer;
+QString StrEmptyPrintableArea;
 
 QString WebFolder;
 QString URLHelpFileName;
@@ -133,6 +135,8 @@ const TextRow kTexts[] = {
     {&StrWelcome, "Wellcome in", "Bienvenue dans"},
     {&StrToStart, "Click in the window to start...", "Cliquez dans la fenêtre pour démarrer..."},
     {&StrUntitled, "Untitled.jpg", "Sans_Titre.jpg"},
+    {&StrNoPdfViewer, "No PDF viewer was found to open the help file ", "Aucun lecteur PDF n'a été trouvé pour ouvrir le fichier d'aide "},
+    {&StrEmptyPrintableArea, "The printable area of this page is empty: nothing was printed.", "La zone imprimable de cette page est vide : rien n'a été imprimé."},
 };
 
 // The description of the about box, line by line.

@@ -65,6 +65,10 @@ extern QString StrIgnore;
 extern QString StrWelcome;
 extern QString StrToStart;
 extern QString StrUntitled;
+// Shown when the help document is there but no program opens PDF files.
+extern QString StrNoPdfViewer;
+// Shown when the page left no room to print in.
+extern QString StrEmptyPrintableArea;
 
 // The same in every language (rewritten on every switch).
 extern QString WebFolder;

@@ -1,5 +1,6 @@
 #include "update/AboutDlg.h"
 
+#include <QCloseEvent>
 #include <QEvent>
 #include <QFont>
 #include <QMouseEvent>
@@ -84,8 +85,9 @@ void AboutDlg::Layout() {
                  Qt::WindowCloseButtonHint | Qt::WindowMinimizeButtonHint);
   setModal(true);
   setFixedSize(342, 527);
-  // The close box ends this box; the next About command builds a new one.
-  setAttribute(Qt::WA_DeleteOnClose);
+  // OK only hides the box, which lives on for the next About command. The close box
+  // ends it (closeEvent); the next About command then builds a new one.
+  setAttribute(Qt::WA_DeleteOnClose, false);
 }
 
 void AboutDlg::CreateControls() { _CreateControls0(); }
@@ -218,6 +220,11 @@ void AboutDlg::Event_Activate() { Init(); }
 void AboutDlg::changeEvent(QEvent* e) {
   QDialog::changeEvent(e);
   if (e->type() == QEvent::ActivationChange && isActiveWindow()) Event_Activate();
+}
+
+void AboutDlg::closeEvent(QCloseEvent* e) {
+  QDialog::closeEvent(e);
+  if (e->isAccepted()) deleteLater();
 }
 
 void AboutDlg::showEvent(QShowEvent* e) {

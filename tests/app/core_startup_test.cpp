@@ -307,8 +307,9 @@ TEST_F(StartupTest, OpenEventLeavesTheProgramReady) {
   EXPECT_EQ(PrefsText(), "PrefsVersion\n2\nRef Length\n109.00000\nUnits\n0\nLangage\n0\n"
                          "Orientation\n2\nCheckAtStart\ntrue\n1\n");
   EXPECT_EQ(a->Scale, 109.0 / 500.0);
-  // The A4 page's printable height in landscape, 523 points, in screen pixels.
-  EXPECT_EQ(a->VirtualPaperHeightInit_InPixels, platform::ToInt32(523 / 72.0 * 25.4 / a->Scale));
+  // The A4 page's printable height as the page is laid in landscape (its margins of 18
+  // points top and bottom stay put when it turns), 559 points, in screen pixels.
+  EXPECT_EQ(a->VirtualPaperHeightInit_InPixels, platform::ToInt32(559 / 72.0 * 25.4 / a->Scale));
 
   // The simulation defaults and the first trajectory.
   EXPECT_EQ(a->Omega, 1.01);

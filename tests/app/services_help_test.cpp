@@ -1,5 +1,15 @@
 // The help document of each language, and the web copy when it cannot be opened.
 #include <QDir>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <QWindow>
+
+#include "app/MainMenuBar.h"
+#include "app/Startup.h"
+#include "phasespace/MW.h"
+#include "phasespace/Monitor.h"
+#include "update/AboutDlg.h"
 
 #include "platform/Resources.h"
 #include "services_fixture.h"
@@ -66,13 +76,19 @@ TEST_F(Help, MissingOrUnopenableDocumentGivesTheMessageThenTheWebCopy) {
       {"French, missing", 1, false, true,
        "Impossible de trouver le fichier MacHelpTarveloFrench.pdf.\n"
        "Essai pour localiser le fichier sur le web."},
-      {"English, the viewer fails", 0, true, false,
-       "Unable to find file MacHelpTarveloEnglish.pdf.\nTry to locate the file on the web."},
+      // The document is there but nothing opens it: no viewer, not a missing file.
+      {"English, no viewer", 0, true, false,
+       "No PDF viewer was found to open the help file MacHelpTarveloEnglish.pdf.\n"
+       "Try to locate the file on the web."},
+      {"French, no viewer", 1, true, false,
+       "Aucun lecteur PDF n'a \u00e9t\u00e9 trouv\u00e9 pour ouvrir le fichier d'aide "
+       "MacHelpTarveloFrench.pdf.\nEssai pour localiser le fichier sur le web."},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    QFile::remove(Doc("MacHelpTarveloEnglish.pdf"));
-    if (c.present) AddDoc("MacHelpTarveloEnglish.pdf");
+    const QString doc = c.langage == 0 ? "MacHelpTarveloEnglish.pdf" : "MacHelpTarveloFrench.pdf";
+    QFile::remove(Doc(doc));
+    if (c.present) AddDoc(doc);
     documentOpens = c.opens;
     SetLanguage(c.langage);
     boxes.shown.clear();
@@ -86,6 +102,50 @@ TEST_F(Help, MissingOrUnopenableDocumentGivesTheMessageThenTheWebCopy) {
     EXPECT_EQ(events.back(), "url " + SabirBasic::URLHelpFileName + " after 1 messages");
     EXPECT_TRUE(SabirBasic::URLHelpFileName.endsWith("/Contents/Tarvelo/MacHelp"));
   }
+}
+
+TEST_F(Help, F1RunsTheHelpCommandInEveryWindow) {
+  AddDoc("MacHelpTarveloEnglish.pdf");
+  _ApplicationAddMenuHandlers();
+  InstallHelpKey();
+  InstallHelpKey();   // once is enough: a second call adds no second filter
+  platform::hooks().showModal = nullptr;
+
+  MW* mw = MW::Get();
+  mw->show();
+  mw->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(mw));
+  QTest::keyClick(mw->windowHandle(), Qt::Key_F1);
+  ASSERT_EQ(events.size(), 1u);
+  EXPECT_EQ(events[0], "document " + Doc("MacHelpTarveloEnglish.pdf"));
+
+  // The progress window, once the user has clicked into it.
+  Monitor* mon = Monitor::Get();
+  mon->show();
+  mon->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(mon));
+  QTest::keyClick(mon->windowHandle(), Qt::Key_F1);
+  EXPECT_EQ(events.size(), 2u);
+  mon->hide();
+
+  // A modal dialog in its own loop: the about box, whose text points to F1.
+  EXPECT_TRUE(SabirBasic::AboutStr.contains("F1"));
+  QPointer<AboutDlg> box = AboutDlg::Get();
+  QTimer::singleShot(0, [&] {
+    if (!box) return;
+    box->activateWindow();
+    EXPECT_TRUE(QTest::qWaitForWindowActive(box));
+    QTest::keyClick(box->windowHandle(), Qt::Key_F1);
+    box->PBOk->click();
+  });
+  app->_AideApropos_Action();
+  EXPECT_EQ(events.size(), 3u);
+  // Other keys, and F1 with a modifier, are not the help key.
+  QTest::keyClick(mw->windowHandle(), Qt::Key_F2);
+  QTest::keyClick(mw->windowHandle(), Qt::Key_F1, Qt::ShiftModifier);
+  EXPECT_EQ(events.size(), 3u);
+  EXPECT_TRUE(boxes.shown.empty());
+  delete mw;
 }
 
 }  // namespace

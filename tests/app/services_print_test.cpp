@@ -1,19 +1,26 @@
 // Page setup and printing: the page values in each orientation, the fall-back page,
 // the placement of the picture on the page, and a real one-page print to a PDF file.
+#include <QApplication>
+#include <QComboBox>
 #include <QFileInfo>
 #include <QImage>
+#include <QLineEdit>
 #include <QLabel>
 #include <QPageLayout>
 #include <QPageSetupDialog>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QPrinterInfo>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
+#include <QTest>
+#include <QTimer>
 
 #include "app/AppSvcPage.h"
 #include "pdf_page_setup.h"
 #include "phasespace/MW.h"
+#include "platform/Graphics.h"
 #include "services_fixture.h"
 
 namespace {
@@ -39,12 +46,14 @@ TEST_F(Printing, DefaultPageInEachOrientation) {
     bool landscapeFlag;
     int32_t pageHeight, pageWidth, printableHeight, printableWidth;
   };
-  // The upright page is 842 x 595 with 806 x 523 printable; every orientation but 1
-  // crosses the sizes.
+  // The upright page is 842 x 595 with 806 x 523 printable. Every orientation but 1
+  // takes the page as it is laid in landscape: 595 x 842 with the margins where the
+  // printer keeps them (36 left and right, 18 top and bottom), 559 x 770 printable,
+  // not the upright figures crossed (523 x 806, which runs off the printable area).
   const Case cases[] = {
       {1, false, 842, 595, 806, 523},
-      {2, true, 595, 842, 523, 806},
-      {3, false, 595, 842, 523, 806},
+      {2, true, 595, 842, 559, 770},
+      {3, false, 595, 842, 559, 770},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.orientation);
@@ -118,18 +127,28 @@ TEST_F(Printing, PageSetupOkTakesThePageAsLaid) {
   EXPECT_TRUE(PrefsBytes().contains("Orientation\n2\n"));
 }
 
-TEST_F(Printing, PageSetupCancelGivesTheLandscapeFallBackAndWritesIt) {
-  app->Orientation = 1;
-  app->DefaultPrinter();
-  platform::hooks().pageSetupDialog = [](QPageSetupDialog*) { return int(QDialog::Rejected); };
-  app->PrinterSetUp();
-  EXPECT_TRUE(app->PrinterExist);
-  EXPECT_EQ(app->Orientation, 2);
-  EXPECT_EQ(app->HorizontalResolution, 72);
-  EXPECT_EQ(app->VerticalResolution, 72);
-  EXPECT_EQ(app->PrintableWidthInPixels, 783);
-  EXPECT_EQ(app->PrintableHeightInPixels, 559);
-  EXPECT_TRUE(PrefsBytes().contains("Orientation\n2\n"));
+TEST_F(Printing, PageSetupCancelKeepsThePageAndThePreferences) {
+  for (int32_t orientation : {1, 2}) {
+    SCOPED_TRACE(orientation);
+    app->Orientation = orientation;
+    app->DefaultPrinter();
+    ASSERT_TRUE(app->WritePreferences());
+    const QByteArray prefs = PrefsBytes();
+    const std::vector<int32_t> before = {app->PageTop, app->PageLeft, app->PageHeight, app->PageWidth,
+                                         app->PrintableHeightInPixels, app->PrintableWidthInPixels,
+                                         app->HorizontalResolution, app->VerticalResolution,
+                                         app->Orientation};
+    platform::hooks().pageSetupDialog = [](QPageSetupDialog*) { return int(QDialog::Rejected); };
+    app->PrinterSetUp();
+    EXPECT_TRUE(app->PrinterExist);
+    const std::vector<int32_t> after = {app->PageTop, app->PageLeft, app->PageHeight, app->PageWidth,
+                                        app->PrintableHeightInPixels, app->PrintableWidthInPixels,
+                                        app->HorizontalResolution, app->VerticalResolution,
+                                        app->Orientation};
+    EXPECT_EQ(after, before);
+    EXPECT_EQ(app->PtrSp->pageLayout().orientation() == QPageLayout::Landscape, orientation == 2);
+    EXPECT_EQ(PrefsBytes(), prefs);
+  }
 }
 
 TEST_F(Printing, PageSetupFailureTurnsPrintingOff) {
@@ -167,6 +186,46 @@ TEST(PrintPlacement, FillsTheWidthOrTheHeight) {
               c.expected)
         << c.w << "x" << c.h;
   }
+}
+
+TEST(PrintPlacement, StaysWithinThePrintableArea) {
+  struct Case {
+    int32_t w, h, printableWidth, printableHeight, left, top;
+    AppSvc::PrintPlacement expected;
+  };
+  const Case cases[] = {
+      // The arithmetic above, where it fits.
+      {1140, 656, 770, 559, -36, -18, {36, 86, 734, 422, 73, 107}},
+      {400, 800, 523, 806, -36, -18, {100, 18, 394, 788, 139, 39}},
+      // A picture a little wider than high on a wide page: filling the width would run
+      // off the bottom, so the picture is fitted and centred.
+      {700, 600, 770, 559, -36, -18, {59, 0, 652, 559, 124, 27}},
+      // Filling the height of a tall page with a picture nearly as wide would run off
+      // the side.
+      {500, 510, 400, 806, -18, -36, {0, 199, 400, 408, 40, 219}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.w);
+    AppSvc::PageReport page;
+    page.printableWidth = c.printableWidth;
+    page.printableHeight = c.printableHeight;
+    page.left = c.left;
+    page.top = c.top;
+    const std::optional<AppSvc::PrintPlacement> p = AppSvc::PlaceOnPage(c.w, c.h, page);
+    ASSERT_TRUE(p);
+    EXPECT_EQ(*p, c.expected);
+    EXPECT_TRUE(AppSvc::InsidePrintableArea(*p, c.printableWidth, c.printableHeight));
+  }
+  // No room, or no picture: no placement.
+  AppSvc::PageReport none;
+  for (QSize area : {QSize(0, 559), QSize(770, 0), QSize(-5, 559), QSize(770, -1)}) {
+    none.printableWidth = area.width();
+    none.printableHeight = area.height();
+    EXPECT_FALSE(AppSvc::PlaceOnPage(900, 600, none)) << area.width() << "x" << area.height();
+  }
+  none.printableWidth = 770;
+  none.printableHeight = 559;
+  EXPECT_FALSE(AppSvc::PlaceOnPage(0, 600, none));
 }
 
 TEST_F(Printing, WithoutPrinterTheMessageAndNoDialog) {
@@ -248,7 +307,8 @@ TEST_F(PrintToPdf, OnePageWithThePictureAndItsLine) {
   EXPECT_EQ(QString::fromLatin1(bytes).count(QRegularExpression("/Type\\s*/Page(?!s)")), 1);
 
   // Look at the page when the PDF renderer is there: landscape A4 at 72 dpi, the
-  // picture from (72, 41) over 770 x 513 points, the line drawn in black over it.
+  // printable area from (36, 18) over 770 x 559 points, the picture from (72, 71) over
+  // 734 x 489 points, the line drawn in black over it.
   const QString renderer = QStandardPaths::findExecutable("pdftoppm");
   if (renderer.isEmpty()) GTEST_SKIP() << "pdftoppm not installed";
   const QString png = dir.path() + "/page";
@@ -261,16 +321,227 @@ TEST_F(PrintToPdf, OnePageWithThePictureAndItsLine) {
     return std::abs(qRed(p) - r) < 8 && std::abs(qGreen(p) - g) < 8 && std::abs(qBlue(p) - b) < 8;
   };
   EXPECT_TRUE(near(page.pixel(457, 300), 255, 0, 0));     // the picture's middle
-  EXPECT_TRUE(near(page.pixel(80, 45), 255, 0, 0));       // near its top-left corner
+  EXPECT_TRUE(near(page.pixel(80, 75), 255, 0, 0));       // near its top-left corner
   EXPECT_TRUE(near(page.pixel(60, 300), 255, 255, 255));  // left of it: paper
-  EXPECT_TRUE(near(page.pixel(457, 30), 255, 255, 255));  // above it
+  EXPECT_TRUE(near(page.pixel(457, 60), 255, 255, 255));  // above it
   EXPECT_TRUE(near(page.pixel(457, 565), 255, 255, 255)); // below it
-  // The information line starts at (77, 48) of the printable area, (113, 66) on paper.
+  // The information line starts at (73, 77) of the printable area, (109, 95) on paper.
   int dark = 0;
-  for (int y = 56; y < 70; ++y)
-    for (int x = 113; x < 300; ++x)
+  for (int y = 85; y < 99; ++y)
+    for (int x = 109; x < 300; ++x)
       if (qGray(page.pixel(x, y)) < 60) ++dark;
   EXPECT_GT(dark, 20);
+}
+
+// Renders the first page of `pdf` at 72 dots per inch (a pixel per point); a null
+// image when the renderer is missing.
+QImage RenderPage(const QString& pdf, const QString& folder) {
+  const QString renderer = QStandardPaths::findExecutable("pdftoppm");
+  if (renderer.isEmpty()) return QImage();
+  const QString png = folder + "/rendered";
+  if (QProcess::execute(renderer, {"-r", "72", "-png", "-singlefile", pdf, png}) != 0) return QImage();
+  return QImage(png + ".png");
+}
+
+// The bounding box of every pixel that is not paper white.
+QRect InkBox(const QImage& page) {
+  QRect box;
+  for (int y = 0; y < page.height(); ++y)
+    for (int x = 0; x < page.width(); ++x) {
+      const QRgb p = page.pixel(x, y);
+      if (qRed(p) < 245 || qGreen(p) < 245 || qBlue(p) < 245) box |= QRect(x, y, 1, 1);
+    }
+  return box;
+}
+
+// The picture of a plot: white, a blue frame of 16 pixels round it, a black label in
+// each corner; and an information line much longer than the page is wide.
+class PrintedPage : public Printing {
+ protected:
+  void Prepare(QSize size) {
+    MW* mw = MW::Get();
+    mw->NewPicture(size.width(), size.height());
+    platform::Graphics* g = mw->CurGraphics.get();
+    g->ForeColor = QColor(255, 255, 255);
+    g->FillRect(0, 0, size.width(), size.height());
+    g->ForeColor = QColor(0, 0, 255);
+    for (int i = 0; i < 16; ++i) g->DrawRect(i, i, size.width() - 2 * i, size.height() - 2 * i);
+    g->ForeColor = QColor(0, 0, 0);
+    g->TextSize = 14;
+    g->DrawString("+3.14", 8, 24);
+    g->DrawString("-3.14", size.width() - 60, size.height() - 10);
+    g->Flush();
+    mw->STError->setText(QString("Omega = +01.01000  Epsilon = +00.10000  ").repeated(6));
+  }
+};
+
+TEST_F(PrintedPage, DefaultPrintsLieInsideThePrintableArea) {
+  if (QStandardPaths::findExecutable("pdftoppm").isEmpty()) GTEST_SKIP() << "pdftoppm not installed";
+  struct Paper {
+    const char* name;
+    QPageSize::PageSizeId id;
+    QMarginsF margins;   // left, top, right, bottom in points
+  };
+  const Paper papers[] = {
+      {"A4", QPageSize::A4, QMarginsF(36, 18, 36, 18)},
+      {"Letter", QPageSize::Letter, QMarginsF(18, 36, 24, 12)},
+  };
+  // The default canvas of a 1280 x 800 screen, a picture a little wider than high, and
+  // a tall one.
+  const QSize pictures[] = {QSize(1140, 656), QSize(700, 600), QSize(400, 800)};
+  int pages = 0;
+  for (const Paper& paper : papers) {
+    for (int32_t orientation : {2, 1}) {
+      for (QSize picture : pictures) {
+        SCOPED_TRACE(QString("%1, orientation %2, %3 x %4")
+                         .arg(paper.name)
+                         .arg(orientation)
+                         .arg(picture.width())
+                         .arg(picture.height())
+                         .toStdString());
+        QFile::remove(pdf);
+        app->PtrSp.reset();
+        AppSvc::PageSetupMaker() = [&] {
+          auto p = MakePdfPageSetup(pdf);
+          p->setPageLayout(QPageLayout(QPageSize(paper.id), QPageLayout::Portrait, paper.margins,
+                                       QPageLayout::Point));
+          return p;
+        };
+        app->Orientation = orientation;
+        app->DefaultPrinter();
+        ASSERT_TRUE(app->PrinterExist);
+        Prepare(picture);
+        platform::hooks().printDialog = [](QPrintDialog*) { return int(QDialog::Accepted); };
+        platform::MsgBoxRecorder boxes;
+        app->DoPrint();
+        EXPECT_TRUE(boxes.shown.empty());
+
+        const QImage page = RenderPage(pdf, dir.path());
+        ASSERT_FALSE(page.isNull());
+        ++pages;
+        if (qEnvironmentVariableIsSet("TARVELO_KEEP_PAGE"))
+          page.save(QString("/tmp/tarvelo-page-%1.png").arg(pages));
+        const QPageLayout layout = app->PtrSp->pageLayout();
+        EXPECT_EQ(page.size(), layout.fullRectPoints().size());
+        const QRect printable = layout.paintRectPoints();
+        const QRect ink = InkBox(page);
+        EXPECT_TRUE(printable.contains(ink)) << "ink " << ink.x() << "," << ink.y() << " "
+                                             << ink.width() << "x" << ink.height();
+        // The whole picture, frame and corner labels, is there at its place.
+        const AppSvc::PageReport report = AppSvc::ReadPageSetup(*app->PtrSp);
+        const std::optional<AppSvc::PrintPlacement> at =
+            AppSvc::PlaceOnPage(picture.width(), picture.height(), report);
+        ASSERT_TRUE(at);
+        const QRect expected = QRect(at->x, at->y, at->width, at->height).translated(printable.topLeft());
+        // The frame is there on all four sides (the line may lie above a tall picture,
+        // a twentieth of its height from the top of the printable area).
+        const QPoint mid = expected.center();
+        const QPoint sides[] = {{expected.left() + 3, mid.y()}, {expected.right() - 3, mid.y()},
+                                {mid.x(), expected.top() + 3}, {mid.x(), expected.bottom() - 3}};
+        for (QPoint side : sides) {
+          const QRgb frame = page.pixel(side);
+          EXPECT_TRUE(qBlue(frame) > 160 && qRed(frame) < 100 && qGreen(frame) < 100)
+              << side.x() << "," << side.y() << " " << std::hex << frame;
+        }
+        // Beyond the frame: paper, or the printable area's end.
+        EXPECT_GE(expected.left(), printable.left());
+        EXPECT_LE(expected.right(), printable.right());
+        EXPECT_GE(expected.top(), printable.top());
+        EXPECT_LE(expected.bottom(), printable.bottom());
+      }
+    }
+  }
+  EXPECT_EQ(pages, 12);
+}
+
+TEST_F(PrintedPage, AnEmptyPrintableAreaPrintsNothingAndSaysSo) {
+  app->Orientation = 2;
+  app->DefaultPrinter();
+  Prepare(QSize(900, 600));
+  for (int langage : {0, 1}) {
+    SetLanguage(langage);
+    QFile::remove(pdf);
+    // Margins that leave no room on the page, set in the print dialog.
+    platform::hooks().printDialog = [](QPrintDialog* d) {
+      d->printer()->setPageLayout(QPageLayout(QPageSize(QSizeF(200, 200), QPageSize::Point),
+                                              QPageLayout::Portrait, QMarginsF(100, 20, 100, 20),
+                                              QPageLayout::Point, QMarginsF(0, 0, 0, 0)));
+      return int(QDialog::Accepted);
+    };
+    platform::MsgBoxRecorder boxes;
+    boxes.AnswerAllWith(platform::kMsgOk);
+    app->DoPrint();
+    ASSERT_LE(AppSvc::ReadPageSetup(*app->PtrSp).printableWidth, 0);
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_EQ(boxes.shown[0].text,
+              langage == 0 ? QString("The printable area of this page is empty: nothing was printed.")
+                           : QString::fromUtf8("La zone imprimable de cette page est vide : rien n'a été imprimé."));
+    EXPECT_EQ(boxes.shown[0].code, platform::kMsgCaution);
+    EXPECT_EQ(boxes.shown[0].title, langage == 0 ? "Warning !" : "Attention !");
+    EXPECT_FALSE(QFile::exists(pdf));
+  }
+}
+
+TEST_F(Printing, WithoutAnyPrinterAPdfFileIsOffered) {
+  AppSvc::PageSetupMaker() = nullptr;
+  if (!QPrinterInfo::availablePrinters().isEmpty()) GTEST_SKIP() << "this machine has printers";
+  const std::shared_ptr<QPrinter> made = AppSvc::MakeDefaultPageSetup();
+  ASSERT_TRUE(made);
+  EXPECT_EQ(made->outputFormat(), QPrinter::PdfFormat);
+  app->Orientation = 2;
+  app->DefaultPrinter();
+  EXPECT_TRUE(app->PrinterExist);
+  EXPECT_EQ(app->PtrSp->outputFormat(), QPrinter::PdfFormat);
+  // The user names the file in the print dialog.
+  MW* mw = MW::Get();
+  mw->NewPicture(900, 600);
+  mw->STError->setText("Omega = +01.01000");
+  const QString chosen = dir.path() + "/chosen.pdf";
+  platform::hooks().printDialog = [&](QPrintDialog* d) {
+    d->printer()->setOutputFileName(chosen);
+    return int(QDialog::Accepted);
+  };
+  platform::MsgBoxRecorder boxes;
+  app->DoPrint();
+  EXPECT_TRUE(boxes.shown.empty());
+  QFile f(chosen);
+  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+  EXPECT_TRUE(f.readAll().startsWith("%PDF"));
+}
+
+TEST_F(Printing, ThePrintDialogPrintsToTheFileTheUserTypes) {
+  // The page setup printing to a file, as made when the machine has no printer; the
+  // user meets the real print dialog.
+  app->Orientation = 2;
+  app->DefaultPrinter();
+  ASSERT_TRUE(app->PrinterExist);
+  MW* mw = MW::Get();
+  mw->NewPicture(900, 600);
+  mw->STError->setText("Omega = +01.01000");
+  const QString chosen = dir.path() + "/typed.pdf";
+  QString offered;
+  QTimer::singleShot(5000, [] {   // a dialog left open would hang the test
+    if (QWidget* d = QApplication::activeModalWidget()) d->close();
+  });
+  QTimer::singleShot(0, [&] {
+    auto* d = qobject_cast<QPrintDialog*>(QApplication::activeModalWidget());
+    if (!d) return;
+    if (auto* printers = d->findChild<QComboBox*>("printers")) offered = printers->currentText();
+    auto* file = d->findChild<QLineEdit*>("filename");
+    if (!file) return d->reject();
+    file->setFocus();
+    file->selectAll();
+    QTest::keyClicks(file, chosen);
+    QTest::keyClick(file, Qt::Key_Return);
+  });
+  platform::MsgBoxRecorder boxes;
+  app->DoPrint();
+  EXPECT_TRUE(boxes.shown.empty());
+  EXPECT_FALSE(offered.isEmpty());
+  QFile f(chosen);
+  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+  EXPECT_TRUE(f.readAll().startsWith("%PDF"));
+  EXPECT_FALSE(QFile::exists(pdf));   // not the file the page setup first named
 }
 
 }  // namespace

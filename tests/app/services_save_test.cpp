@@ -1,6 +1,11 @@
 // Saving the picture: the stamp of the information line, the proposed name, the JPEG
 // written and the name remembered, and the failures.
+#include <QApplication>
 #include <QDir>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QTest>
+#include <QTimer>
 #include <QImageReader>
 #include <QLabel>
 
@@ -82,11 +87,84 @@ TEST_F(SavePicture, WritesAJpegAndRemembersItsName) {
   EXPECT_EQ(saved.size(), QSize(900, 600));
   EXPECT_TRUE(StampedAt(saved, 60, 30));
 
-  // The next save proposes the name just used.
+  // The next save proposes the name just used, in the folder just used (not the home
+  // folder again).
   answer.clear();
   app->DoSavePicture();
   ASSERT_EQ(asked.size(), 2u);
-  EXPECT_EQ(asked[1].proposed, "run1.jpg");
+  EXPECT_EQ(asked[1].proposed, dir.path() + "/run1.jpg");
+}
+
+TEST_F(SavePicture, ANameWithoutExtensionGetsJpg) {
+  struct Case {
+    const char* typed;
+    const char* written;
+  };
+  const Case cases[] = {{"run4", "run4.jpg"}, {"run5.", "run5.jpg"}, {"run6.jpeg", "run6.jpeg"},
+                        {"plot.v2", "plot.v2"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    answer = dir.path() + "/" + c.typed;
+    platform::MsgBoxRecorder boxes;
+    app->DoSavePicture();
+    EXPECT_TRUE(boxes.shown.empty());
+    EXPECT_EQ(app->CurrentPictureFileName, c.written);
+    QImageReader reader(dir.path() + "/" + c.written);
+    EXPECT_EQ(reader.format(), "jpeg");
+  }
+  EXPECT_FALSE(QFileInfo::exists(dir.path() + "/run4"));
+}
+
+TEST_F(SavePicture, TheRealDialogOffersJpegAndRemembersTheFolder) {
+  platform::hooks().saveFile = nullptr;
+  QTemporaryDir pictures;
+  ASSERT_TRUE(pictures.isValid());
+  // What the user sees in the dialog, and what they type: select the proposed name,
+  // type one key by key without an extension, Return.
+  struct Seen {
+    QStringList filters;
+    QString folder, name;
+  };
+  std::vector<Seen> seen;
+  const auto typeInDialog = [&](const QString& typed) {
+    // A dialog left open would hang the test: it is closed after a while.
+    QTimer::singleShot(5000, [] {
+      if (QWidget* d = QApplication::activeModalWidget()) d->close();
+    });
+    QTimer::singleShot(0, [&, typed] {
+      auto* d = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+      if (!d) return;
+      auto* edit = d->findChild<QLineEdit*>("fileNameEdit");
+      seen.push_back({d->nameFilters(), d->directory().absolutePath(), edit ? edit->text() : QString()});
+      if (typed.isEmpty() || !edit) {
+        d->reject();
+        return;
+      }
+      edit->setFocus();
+      edit->selectAll();
+      QTest::keyClicks(edit, typed);
+      QTest::keyClick(edit, Qt::Key_Return);
+    });
+  };
+  // The first dialog opens in the home folder.
+  const QByteArray home = qgetenv("HOME");
+  qputenv("HOME", QFile::encodeName(pictures.path()));
+  typeInDialog("phase");
+  app->DoSavePicture();
+  qputenv("HOME", home);
+  ASSERT_EQ(seen.size(), 1u);
+  EXPECT_TRUE(seen[0].filters.join(";").contains("*.jpg"));
+  EXPECT_EQ(seen[0].name, "Untitled.jpg");
+  EXPECT_TRUE(QFileInfo::exists(pictures.path() + "/phase.jpg"));
+  EXPECT_EQ(app->CurrentPictureFileName, "phase.jpg");
+
+  // The next dialog opens in that folder with that name; cancelling writes nothing.
+  typeInDialog(QString());
+  app->DoSavePicture();
+  ASSERT_EQ(seen.size(), 2u);
+  EXPECT_EQ(seen[1].folder, QDir(pictures.path()).absolutePath());
+  EXPECT_EQ(seen[1].name, "phase.jpg");
+  EXPECT_EQ(QDir(pictures.path()).entryList(QDir::Files), QStringList{"phase.jpg"});
 }
 
 TEST_F(SavePicture, FrenchStartNameStaysAfterASwitch) {

@@ -6,6 +6,8 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTextEdit>
+#include <QTimer>
+#include <QWindow>
 
 #include "platform/Resources.h"
 #include "update_fixture.h"
@@ -114,6 +116,37 @@ TEST_F(AboutTest, LinksOpenTheirAddressesWithAPointingFinger) {
   EXPECT_FALSE(box->STURL_MouseDown(0, 0));
   EXPECT_FALSE(box->STmailName_MouseDown(0, 0));
   box->hide();
+}
+
+TEST_F(AboutTest, OkHidesTheBoxThroughTheRealModalLoopAndItLivesOn) {
+  platform::hooks().showModal = nullptr;   // the dialog's own modal loop
+  QPointer<AboutDlg> box = AboutDlg::Get();
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round);
+    bool wasUp = false;
+    QTimer::singleShot(0, [&] {
+      wasUp = box && box->isVisible() && box->isModal();
+      if (!box) return;
+      if (round == 0) {
+        QTest::mouseClick(box->PBOk, Qt::LeftButton);
+      } else {
+        // OK is the default button: Return presses it.
+        box->activateWindow();
+        QTest::keyClick(box->windowHandle(), Qt::Key_Return);
+      }
+    });
+    // A box that does not close would hang the test: close it after a while.
+    QTimer::singleShot(3000, [&] {
+      if (box && box->isVisible()) box->hide();
+    });
+    EXPECT_FALSE(App::Get()->_AideApropos_Action());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(wasUp);
+    ASSERT_FALSE(box.isNull());
+    EXPECT_EQ(AboutDlg::Get(), box.data());
+    EXPECT_FALSE(box->isVisible());
+    EXPECT_EQ(box->height(), 517);
+  }
 }
 
 TEST_F(AboutTest, ClosedBoxIsMadeAgainByTheNextAboutCommand) {
