@@ -103,7 +103,8 @@ struct LastState {
 inline constexpr int32_t kPollSteps = 1024;
 
 // One trajectory from (x0, v0) at t = 0. The sink gives
-//   bool Point(double foldedX, double v)  -- takes a section point; false stops the run
+//   bool Point(double foldedX, double v, double t) -- takes a section point at time t;
+//                                                   false stops the run
 //   bool Poll()                          -- called every kPollSteps steps; false stops
 template <class Sink>
 End RunTrajectory(const Params& p, double x0, double v0, Sink& sink, LastState* last = nullptr) {
@@ -120,7 +121,7 @@ End RunTrajectory(const Params& p, double x0, double v0, Sink& sink, LastState* 
         end = End::NotFinite;
         break;
       }
-      if (!sink.Point(Fold(x), v)) {
+      if (!sink.Point(Fold(x), v, t)) {
         end = End::Stopped;
         break;
       }

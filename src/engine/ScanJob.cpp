@@ -72,6 +72,7 @@ void ScanJob::RequestStop() {
     stop_.store(true);
   }
   workerCv_.notify_all();
+  ownerCv_.notify_all();
 }
 
 void ScanJob::Join() {
@@ -88,9 +89,11 @@ void ScanJob::Join() {
 bool ScanJob::WaitFinished(size_t i, int milliseconds) {
   const size_t b = i / batchSize_;
   std::unique_lock<std::mutex> lk(m_);
-  if (done_[b]) return true;
+  // After a stop no worker begins another batch: one not begun is finished, empty.
+  auto finished = [&] { return done_[b] != 0 || (stop_.load() && b >= nextBatch_); };
+  if (finished()) return true;
   if (milliseconds <= 0) return false;
-  return ownerCv_.wait_for(lk, std::chrono::milliseconds(milliseconds), [&] { return done_[b] != 0; });
+  return ownerCv_.wait_for(lk, std::chrono::milliseconds(milliseconds), finished);
 }
 
 void ScanJob::Release(size_t i) {

@@ -77,7 +77,7 @@ struct Collect {
   std::vector<engine::SectionPoint> points;
   int polls = 0;
   int64_t stopAfter = -1;   // stop at this many points
-  bool Point(double x, double v) {
+  bool Point(double x, double v, double) {
     if (stopAfter >= 0 && static_cast<int64_t>(points.size()) >= stopAfter) return false;
     points.push_back({x, v});
     return true;
