@@ -9,8 +9,15 @@
 
 namespace engine {
 
+namespace {
+int reportedForTests = -1;
+}
+
+void ScanJob::SetReportedProcessorsForTests(int n) { reportedForTests = n; }
+
 int ScanJob::Processors() {
-  const unsigned n = std::thread::hardware_concurrency();   // 0 when unknown
+  const unsigned n = reportedForTests >= 0 ? static_cast<unsigned>(reportedForTests)
+                                           : std::thread::hardware_concurrency();   // 0: unknown
   return n == 0 ? 1 : static_cast<int>(std::min(n, 1024u));
 }
 
@@ -32,10 +39,13 @@ ScanJob::ScanJob(const Params& p, std::vector<Initial> starts, const Options& o)
   if (n > 0 && static_cast<size_t>(workers_) > n) workers_ = static_cast<int>(n);
   if (workers_ < 1) workers_ = 1;
 
-  // About six batches per worker: enough for the load to even out at the end, few
-  // enough for the shared forcing sines to cost nothing.
+  // About six batches per worker, enough for the load to even out at the end; but at
+  // least eight trajectories a batch while every worker still gets one, so that the
+  // shared forcing sines cost next to nothing.
+  const size_t w6 = static_cast<size_t>(workers_) * 6;
+  const size_t perWorker = (n + static_cast<size_t>(workers_) - 1) / static_cast<size_t>(workers_);
   size_t b = o.batchSize > 0 ? static_cast<size_t>(o.batchSize)
-                             : (n + static_cast<size_t>(workers_) * 6 - 1) / (static_cast<size_t>(workers_) * 6);
+                             : std::max((n + w6 - 1) / w6, std::min<size_t>(8, perWorker));
   b = std::clamp<size_t>(b, 1, o.batchSize > 0 ? n + 1 : 32);
 
   // Memory the points in flight may take: by default an eighth of the store's budget.

@@ -73,8 +73,10 @@ class ScanJob {
 
   int Workers() const { return workers_; }
   int BatchSize() const { return static_cast<int>(batchSize_); }
-  // The processors the system reports, at least one.
+  // The processors the system reports, at least one (a report of none counts as one).
   static int Processors();
+  // Tests: the count the system is taken to report (negative: the system's own).
+  static void SetReportedProcessorsForTests(int n);
   // Section points a trajectory of these parameters takes (an upper bound).
   static int64_t PointsPerTrajectory(const Params& p);
 

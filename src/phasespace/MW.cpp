@@ -792,10 +792,7 @@ bool MW::TrajectorySink::Point(double x, double v, double t) {
     lastStepTime = t;
     stepTextPending = true;
   }
-  if (mon->DueForRepaint()) {
-    w->FlushProgress(true);
-    w->RefreshWindow();
-  }
+  w->FlushProgress(false);
   return true;
 }
 

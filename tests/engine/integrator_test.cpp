@@ -165,6 +165,21 @@ TEST(ScanJob, SameTrajectoriesAtEveryWorkerCountAndBatchSize) {
     single.push_back(c.points);
   }
   const int all = engine::ScanJob::Processors();
+  // A system that reports no processor, or one, still runs a scan, on one worker.
+  for (int reported : {0, 1}) {
+    engine::ScanJob::SetReportedProcessorsForTests(reported);
+    EXPECT_EQ(engine::ScanJob::Processors(), 1);
+    engine::ScanJob job(p, grid);
+    EXPECT_EQ(job.Workers(), 1);
+    job.Start();
+    for (size_t i = 0; i < job.Count(); ++i) {
+      ASSERT_TRUE(job.WaitFinished(i, 60000));
+      ExpectSamePoints(job.Points(i), single[i], "one processor");
+      job.Release(i);
+    }
+    job.Join();
+  }
+  engine::ScanJob::SetReportedProcessorsForTests(-1);
   for (int workers : {1, 2, all})
     for (int batch : {0, 1, 5, 64}) {
       engine::ScanJob job(p, grid, {workers, batch, 0});
