@@ -11,7 +11,9 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -139,12 +141,28 @@ void BM_BareScan3x3(benchmark::State& s) {
     s.SetIterationTime(ThreadSeconds() - t0);
   }
 }
+// The longest time the event loop went without a turn during the all-core scans.
+double gLongestPauseMs = 0.0;
+
 void BM_Scan51x51AllCores(benchmark::State& s) {
   PrepareScan(51);
+  QElapsedTimer clock;
+  clock.start();
+  qint64 last = -1;
+  QTimer probe;
+  probe.setInterval(0);
+  QObject::connect(&probe, &QTimer::timeout, [&] {
+    const qint64 now = clock.elapsed();
+    if (last >= 0) gLongestPauseMs = std::max(gLongestPauseMs, static_cast<double>(now - last));
+    last = now;
+  });
   for (auto _ : s) {
+    last = -1;
+    probe.start();
     const double t0 = WallSeconds();
     Scan(0);
     s.SetIterationTime(WallSeconds() - t0);
+    probe.stop();
   }
 }
 void BM_BareScan51x51(benchmark::State& s) {
@@ -250,6 +268,8 @@ int main(int argc, char** argv) {
                 "(one core); NumPy RK4 over the grid: 33 ns/step\n",
                 reporter.median.at("BM_Scan51x51AllCores") * 1e6 / steps51, cores,
                 reporter.median.at("BM_BareScan51x51") * 1e6 / steps51);
+    std::printf("longest pause of the event loop during the all-core scans: %.0f ms "
+                "(target <= 100)\n", gLongestPauseMs);
   }
   delete MW::Existing();
   return 0;

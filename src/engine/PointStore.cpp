@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <limits>
 #include <new>
-#include <stdexcept>
 
 namespace engine {
 
@@ -38,45 +37,53 @@ int64_t PointStore::Budget() { return budgetForTests > 0 ? budgetForTests : Mach
 
 void PointStore::SetBudgetForTests(int64_t bytes) { budgetForTests = bytes > 0 ? bytes : 0; }
 
+bool PointStore::Reallocate(int64_t capacity) {
+  try {
+    std::unique_ptr<double[]> nx(new double[static_cast<size_t>(capacity)]);
+    std::unique_ptr<double[]> nv(new double[static_cast<size_t>(capacity)]);
+    std::unique_ptr<uint32_t[]> nc(new uint32_t[static_cast<size_t>(capacity)]);
+    const size_t n = static_cast<size_t>(count_);
+    if (n > 0) {
+      std::copy(x_.get(), x_.get() + n, nx.get());
+      std::copy(v_.get(), v_.get() + n, nv.get());
+      std::copy(colour_.get(), colour_.get() + n, nc.get());
+    }
+    x_ = std::move(nx);
+    v_ = std::move(nv);
+    colour_ = std::move(nc);
+    capacity_ = capacity;
+    return true;
+  } catch (const std::bad_alloc&) {
+    return false;
+  }
+}
+
 bool PointStore::Grow(int64_t chunk) {
   if (chunk < 1) chunk = 1;
   const int64_t maxEntries = Budget() / kBytesPerPoint;
   if (size_ > maxEntries - chunk) return false;
   const int64_t newSize = size_ + chunk;
-  const int64_t have = Reserved();
-  if (newSize > have) {
+  if (newSize > capacity_) {
     // Geometric growth of the memory, within the budget.
-    int64_t want = std::max<int64_t>(newSize, have + have / 2);
-    want = std::min(want, maxEntries);
-    try {
-      std::vector<double> nx, nv;
-      std::vector<uint32_t> nc;
-      nx.reserve(static_cast<size_t>(want));
-      nv.reserve(static_cast<size_t>(want));
-      nc.reserve(static_cast<size_t>(want));
-      nx.assign(x_.begin(), x_.begin() + count_);
-      nv.assign(v_.begin(), v_.begin() + count_);
-      nc.assign(colour_.begin(), colour_.begin() + count_);
-      nx.resize(static_cast<size_t>(want));
-      nv.resize(static_cast<size_t>(want));
-      nc.resize(static_cast<size_t>(want));
-      x_.swap(nx);
-      v_.swap(nv);
-      colour_.swap(nc);
-    } catch (const std::bad_alloc&) {
-      return false;
-    } catch (const std::length_error&) {
-      return false;
-    }
+    const int64_t want = std::min(std::max<int64_t>(newSize, capacity_ + capacity_ / 2), maxEntries);
+    if (!Reallocate(want)) return false;
   }
   size_ = newSize;
   return true;
 }
 
+bool PointStore::Reserve(int64_t entries) {
+  const int64_t maxEntries = Budget() / kBytesPerPoint;
+  if (entries > maxEntries) entries = maxEntries;
+  if (entries <= capacity_) return true;
+  return Reallocate(entries);
+}
+
 void PointStore::Clear() {
-  std::vector<double>().swap(x_);
-  std::vector<double>().swap(v_);
-  std::vector<uint32_t>().swap(colour_);
+  x_.reset();
+  v_.reset();
+  colour_.reset();
+  capacity_ = 0;
   count_ = 0;
   size_ = 0;
 }

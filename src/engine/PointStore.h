@@ -9,7 +9,7 @@
 // points stored stay as they are.
 #include <cstddef>
 #include <cstdint>
-#include <vector>
+#include <memory>
 
 namespace engine {
 
@@ -33,6 +33,11 @@ class PointStore {
     colour_[i] = colour;
   }
 
+  // Makes room in memory for `entries` entries at once (within the budget), so that
+  // growing up to there copies nothing. False when the memory cannot be had; the
+  // store is unchanged then and still usable.
+  bool Reserve(int64_t entries);
+
   // Grows the logical size by `chunk` entries (at least one). False, and nothing
   // changed, when the memory cannot be had or the budget would be passed.
   bool Grow(int64_t chunk);
@@ -47,13 +52,18 @@ class PointStore {
   // read once. A value set for tests (bytes; 0 goes back to the machine's) wins.
   static int64_t Budget();
   static void SetBudgetForTests(int64_t bytes);
-  // Capacity in memory (entries), for tests.
-  int64_t Reserved() const { return static_cast<int64_t>(x_.size()); }
+  // Capacity in memory (entries).
+  int64_t Reserved() const { return capacity_; }
 
  private:
-  std::vector<double> x_;
-  std::vector<double> v_;
-  std::vector<uint32_t> colour_;
+  bool Reallocate(int64_t capacity);
+
+  // Left uninitialised beyond the points in use: fresh memory is touched only as
+  // points arrive.
+  std::unique_ptr<double[]> x_;
+  std::unique_ptr<double[]> v_;
+  std::unique_ptr<uint32_t[]> colour_;
+  int64_t capacity_ = 0;
   int64_t count_ = 0;
   int64_t size_ = 0;
 };

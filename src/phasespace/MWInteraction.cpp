@@ -1,6 +1,7 @@
 // The main window's interaction: mouse read-out, rectangle selection, shift-click
 // trajectories, the key that drops a selection, the contextual zoom and the grid scan.
 #include <QAction>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
@@ -206,14 +207,16 @@ struct MW::ScanGrid {
   std::vector<engine::Initial> starts;
 };
 
-// Shows a grid point as the scan reaches it.
-#define TARVELO_SHOW_CELL(c)                                                                  \
-  do {                                                                                        \
-    STMousePos->setText(QStringLiteral("i =") + QString::number((c).i) +                      \
-                        QStringLiteral(", j = ") + QString::number((c).j));                   \
-    mon->STIJ->setText(QStringLiteral("x = ") + platform::Format((c).x, QStringLiteral("+#.00")) + \
-                       QStringLiteral(", v = ") + platform::Format((c).v, QStringLiteral("+#.00"))); \
-  } while (0)
+namespace {
+// Shows a grid point as the scan reaches it: its indices in the status line, its
+// initial condition in the progress window.
+void ShowGridPoint(QLabel* status, QLabel* sample, int32_t i, int32_t j, double x, double v) {
+  status->setText(QStringLiteral("i =") + QString::number(i) + QStringLiteral(", j = ") +
+                  QString::number(j));
+  sample->setText(QStringLiteral("x = ") + platform::Format(x, QStringLiteral("+#.00")) +
+                  QStringLiteral(", v = ") + platform::Format(v, QStringLiteral("+#.00")));
+}
+}  // namespace
 
 // The grid one trajectory after the other on this thread, as a scan always ran.
 void MW::ScanSequentially(const ScanGrid& grid, int& notFinite) {
@@ -221,7 +224,7 @@ void MW::ScanSequentially(const ScanGrid& grid, int& notFinite) {
   Monitor* mon = Monitor::Get();
   for (const ScanGrid::Cell& c : grid.cells) {
     if (stopRequested_ || storeFailed_) break;
-    TARVELO_SHOW_CELL(c);
+    ShowGridPoint(STMousePos, mon->STIJ, c.i, c.j, c.x, c.v);
     if (c.trajectory >= 0) {
       const engine::End end = RunOne(c.x, c.v, c.colour);
       NbrTrajectoires = NbrTrajectoires + 1;
@@ -246,6 +249,13 @@ void MW::ScanInParallel(const ScanGrid& grid, int& notFinite) {
   engine::ScanJob job(RunParams(), grid.starts, options);
   job.Start();
   Store.Truncate(NbrOfNotedPoints);
+  // Room for the whole scan at once where the memory allows: no copy of the store
+  // while the points come.
+  const int64_t expected = engine::ScanJob::PointsPerTrajectory(RunParams());
+  if (expected < (int64_t{1} << 31) / std::max<int64_t>(1, static_cast<int64_t>(grid.starts.size())))
+    Store.Reserve(Store.Count() + expected * static_cast<int64_t>(grid.starts.size()));
+  QElapsedTimer sinceCanvas;   // the picture is shown again at most every 100 ms
+  sinceCanvas.start();
   platform::Graphics* g = G();
   int64_t consumedPoints = 0;   // points of the job already stored
   auto passStop = [&] {
@@ -256,7 +266,7 @@ void MW::ScanInParallel(const ScanGrid& grid, int& notFinite) {
     if (storeFailed_) break;
     if (c.trajectory < 0) {
       if (stopRequested_) continue;
-      TARVELO_SHOW_CELL(c);
+      ShowGridPoint(STMousePos, mon->STIJ, c.i, c.j, c.x, c.v);
       mon->PBProgress->SetValue(ToInt32(mon->PBProgress->Value() + app->TMax));
       mon->PBProgress->Show();
       mon->NoteProgress(false);
@@ -280,7 +290,7 @@ void MW::ScanInParallel(const ScanGrid& grid, int& notFinite) {
       job.Release(k);
       continue;
     }
-    TARVELO_SHOW_CELL(c);
+    ShowGridPoint(STMousePos, mon->STIJ, c.i, c.j, c.x, c.v);
     if (g) g->ForeColor = c.colour;
     const QRgb rgb = c.colour.rgb() & 0xFFFFFFu;
     for (const engine::SectionPoint& pt : pts) {
@@ -299,11 +309,13 @@ void MW::ScanInParallel(const ScanGrid& grid, int& notFinite) {
     job.Release(k);
     STMousePos->setText(SabirTarvelo::StrNumberOfDotsInMemory + QString::number(NbrOfNotedPoints));
     mon->PBProgress->Show();
-    if (mon->DueForRepaint()) {
-      mon->NoteProgress(true);
+    if (mon->DueForRepaint()) mon->NoteProgress(true);
+    if (sinceCanvas.elapsed() >= 100) {
+      sinceCanvas.restart();
       RefreshWindow();
     }
-    platform::Yield();
+    // The workers may be far ahead: the event loop gets its turn between trajectories.
+    platform::YieldPoll();
   }
   passStop();
   job.Join();
@@ -311,8 +323,6 @@ void MW::ScanInParallel(const ScanGrid& grid, int& notFinite) {
   SetItemVisible(MenuRedraw(), NbrOfNotedPoints > 0 && MyPict != nullptr);
   RefreshWindow();
 }
-
-#undef TARVELO_SHOW_CELL
 
 void MW::DoScanAction() {
   if (Busy()) return;

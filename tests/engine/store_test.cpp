@@ -32,6 +32,11 @@ TEST(PointStore, GrowsInChunksOverGeometricMemory) {
     ASSERT_EQ(s.V(i), -i * 0.25);
     ASSERT_EQ(s.Colour(i), static_cast<uint32_t>(i & 0xFFFFFF));
   }
+  // Room made at once keeps the points and later growth copies nothing.
+  ASSERT_TRUE(s.Reserve(500'000));
+  EXPECT_EQ(s.Reserved(), 500'000);
+  EXPECT_EQ(s.X(99'999), 99'999 * 0.5);
+  EXPECT_EQ(s.Size(), 100'000);
   s.Truncate(10);
   EXPECT_EQ(s.Count(), 10);
   s.Clear();
