@@ -143,21 +143,27 @@ void BM_BareScan3x3(benchmark::State& s) {
 }
 // The longest time the event loop went without a turn during the all-core scans.
 double gLongestPauseMs = 0.0;
+double gPauseAt = 0.0;   // when it began, from the start of its scan
 
 void BM_Scan51x51AllCores(benchmark::State& s) {
   PrepareScan(51);
   QElapsedTimer clock;
   clock.start();
   qint64 last = -1;
+  qint64 started = 0;
   QTimer probe;
   probe.setInterval(0);
   QObject::connect(&probe, &QTimer::timeout, [&] {
     const qint64 now = clock.elapsed();
-    if (last >= 0) gLongestPauseMs = std::max(gLongestPauseMs, static_cast<double>(now - last));
+    if (last >= 0 && now - last > gLongestPauseMs) {
+      gLongestPauseMs = static_cast<double>(now - last);
+      gPauseAt = static_cast<double>(last - started);
+    }
     last = now;
   });
   for (auto _ : s) {
     last = -1;
+    started = clock.elapsed();
     probe.start();
     const double t0 = WallSeconds();
     Scan(0);
@@ -268,9 +274,10 @@ int main(int argc, char** argv) {
                 "(one core); NumPy RK4 over the grid: 33 ns/step\n",
                 reporter.median.at("BM_Scan51x51AllCores") * 1e6 / steps51, cores,
                 reporter.median.at("BM_BareScan51x51") * 1e6 / steps51);
-    std::printf("longest pause of the event loop during the all-core scans: %.0f ms "
-                "(target <= 100)\n", gLongestPauseMs);
   }
+  if (reporter.median.count("BM_Scan51x51AllCores"))
+    std::printf("longest pause of the event loop during the all-core scans: %.0f ms, "
+                "%.0f ms into its scan (target <= 100)\n", gLongestPauseMs, gPauseAt);
   delete MW::Existing();
   return 0;
 }

@@ -251,9 +251,13 @@ void MW::ScanInParallel(const ScanGrid& grid, int& notFinite) {
   Store.Truncate(NbrOfNotedPoints);
   // Room for the whole scan at once where the memory allows: no copy of the store
   // while the points come.
+  // The logical size runs up to one chunk past the last point: room for that too.
   const int64_t expected = engine::ScanJob::PointsPerTrajectory(RunParams());
-  if (expected < (int64_t{1} << 31) / std::max<int64_t>(1, static_cast<int64_t>(grid.starts.size())))
-    Store.Reserve(Store.Count() + expected * static_cast<int64_t>(grid.starts.size()));
+  const int64_t runs = std::max<int64_t>(1, static_cast<int64_t>(grid.starts.size()));
+  if (expected < (int64_t{1} << 31) / runs) {
+    const int64_t chunk = std::max<int32_t>(1, ToInt32(app->TMax));
+    Store.Reserve(std::max(Store.Size(), Store.Count() + expected * runs) + chunk);
+  }
   QElapsedTimer sinceCanvas;   // the picture is shown again at most every 100 ms
   sinceCanvas.start();
   platform::Graphics* g = G();
