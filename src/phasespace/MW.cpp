@@ -745,7 +745,10 @@ struct MW::TrajectorySink {
   double& lastStepTime;
   bool& stepTextPending;
   bool Point(double x, double v, double t);
+  // Every kPollSteps steps: the progress window shows the values of the points when
+  // its repaint is due, and the event loop gets its turn when due.
   bool Poll() {
+    w->FlushProgress(false);
     platform::YieldPoll();
     return !stop;
   }
@@ -792,7 +795,6 @@ bool MW::TrajectorySink::Point(double x, double v, double t) {
     lastStepTime = t;
     stepTextPending = true;
   }
-  w->FlushProgress(false);
   return true;
 }
 

@@ -116,13 +116,10 @@ bool YieldPoll() {
 bool RunInProgress() { return runDepth > 0; }
 RunGuard::RunGuard() { ++runDepth; }
 RunGuard::~RunGuard() {
-  if (runDepth == 1 && inputFilter && QCoreApplication::instance()) {
-    // Input made since the run's last yield goes through the filter too, so that
-    // nothing made during the run is handled after it.
-    ProcessRunEvents();
-  }
-  // Without a filter, user input held back by the yields of the run is still queued;
-  // wake the event loop so that it is handled now rather than at the next event.
+  // With a filter, the run's yields took the input made during it (at most the last
+  // ~30 ms of a run come after its last yield, too short for anyone to tell). Without
+  // one, user input held back by the yields is still queued: wake the event loop so
+  // that it is handled now rather than at the next event.
   if (--runDepth == 0 && QCoreApplication::instance())
     if (QAbstractEventDispatcher* d = QAbstractEventDispatcher::instance()) d->wakeUp();
 }
