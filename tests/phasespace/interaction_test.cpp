@@ -463,3 +463,21 @@ TEST_F(RunControl, ANonFiniteTrajectoryOfAScanStopsAlone) {
   }
   EXPECT_FALSE(mw->LastRunStopped());
 }
+
+TEST_F(RunControl, TheQuitShortcutDuringARunStopsItThenAsks) {
+  mw->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(mw));
+  App::Get()->TMax = 10000.0;
+  App::Get()->SomeThingHasChanged = true;
+  During(50, [&] { QTest::keyClick(mw, Qt::Key_Q, Qt::ControlModifier); });
+  FirstRun();
+  probe_.stop();
+  ASSERT_TRUE(Acted());
+  EXPECT_TRUE(mw->LastRunStopped());
+  EXPECT_TRUE(boxes.shown.empty());
+  boxes.Queue(platform::kMsgNo);
+  QTest::qWait(20);
+  ASSERT_EQ(boxes.shown.size(), 1u);
+  EXPECT_EQ(boxes.shown[0].code, 51);
+  EXPECT_TRUE(QuitConfirmed());
+}
