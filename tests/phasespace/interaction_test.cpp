@@ -370,7 +370,8 @@ TEST_F(RunControl, EscapeStopsAScanOnWorkerThreads) {
   MW::ScanWorkers = 2;
   const int32_t before = mw->NbrOfNotedPoints;
   const int32_t trajectoriesBefore = mw->NbrTrajectoires;
-  During(2000, [&] { QTest::keyClick(mw, Qt::Key_Escape); });
+  // The 36 grid points left of x = 0 count 10,000 each at once; then 2,000 computed.
+  During(36 * 10000 + 2000, [&] { QTest::keyClick(mw, Qt::Key_Escape); });
   mw->DoScanAction();
   probe_.stop();
   ASSERT_TRUE(Acted());
