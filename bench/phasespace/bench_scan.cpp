@@ -271,7 +271,7 @@ int main(int argc, char** argv) {
         11.0);
   if (reporter.median.count("BM_Scan51x51AllCores") && reporter.median.count("BM_BareScan51x51")) {
     std::printf("51 x 51 scan: %.1f ns/step on %d processors (wall), bare loop %.1f ns/step "
-                "(one core); NumPy RK4 over the grid: 33 ns/step\n",
+                "(one core); line to beat: 33 ns/step\n",
                 reporter.median.at("BM_Scan51x51AllCores") * 1e6 / steps51, cores,
                 reporter.median.at("BM_BareScan51x51") * 1e6 / steps51);
   }
