@@ -153,6 +153,7 @@ MW::MW() : QMainWindow(nullptr) {
   setAttribute(Qt::WA_DeleteOnClose, true);
   TRectDbl::MainScale = &MainWindowScale;
   platform::SetRunInputFilter(&MW::RunInputFilter);
+  engine::PointStore::Budget();   // the machine's memory is read once, at start
   Layout();
   CreateControls();
   Event_Open();
