@@ -180,6 +180,18 @@ TEST(ScanJob, SameTrajectoriesAtEveryWorkerCountAndBatchSize) {
     job.Join();
   }
   engine::ScanJob::SetReportedProcessorsForTests(-1);
+  // Memory for a single trajectory in flight: batches of one, the workers one ahead.
+  {
+    engine::ScanJob job(p, grid, {all, 0, 1});
+    EXPECT_EQ(job.BatchSize(), 1);
+    job.Start();
+    for (size_t i = 0; i < job.Count(); ++i) {
+      ASSERT_TRUE(job.WaitFinished(i, 60000));
+      ExpectSamePoints(job.Points(i), single[i], "little memory");
+      job.Release(i);
+    }
+    job.Join();
+  }
   for (int workers : {1, 2, all})
     for (int batch : {0, 1, 5, 64}) {
       engine::ScanJob job(p, grid, {workers, batch, 0});
