@@ -5,6 +5,11 @@
 #include <cmath>
 #include <new>
 
+#if defined(__linux__)
+#include <pthread.h>
+#include <sched.h>
+#endif
+
 #include "engine/PointStore.h"
 
 namespace engine {
@@ -119,6 +124,13 @@ void ScanJob::Release(size_t i) {
 }
 
 void ScanJob::WorkerLoop() {
+#if defined(__linux__)
+  // A worker computes without pause: marked as such, it never preempts the thread
+  // that keeps the window alive when that one wakes, and keeps its full share.
+  sched_param batch{};
+  batch.sched_priority = 0;
+  pthread_setschedparam(pthread_self(), SCHED_BATCH, &batch);
+#endif
   for (;;) {
     size_t b = 0;
     {
