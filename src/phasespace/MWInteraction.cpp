@@ -249,9 +249,9 @@ void MW::ScanInParallel(const ScanGrid& grid, int& notFinite) {
   engine::ScanJob job(RunParams(), grid.starts, options);
   job.Start();
   Store.Truncate(NbrOfNotedPoints);
-  // Room for the whole scan at once where the memory allows: no copy of the store
-  // while the points come.
-  // The logical size runs up to one chunk past the last point: room for that too.
+  // Room for the whole scan at once where the memory allows, so that no copy of the
+  // store holds the window up while the points come; the logical size runs up to one
+  // chunk past the last point, so room for that too.
   const int64_t expected = engine::ScanJob::PointsPerTrajectory(RunParams());
   const int64_t runs = std::max<int64_t>(1, static_cast<int64_t>(grid.starts.size()));
   if (expected < (int64_t{1} << 31) / runs) {
@@ -260,7 +260,6 @@ void MW::ScanInParallel(const ScanGrid& grid, int& notFinite) {
   }
   QElapsedTimer sinceCanvas;   // the picture is shown again at most every 100 ms
   sinceCanvas.start();
-  platform::Graphics* g = G();
   int64_t consumedPoints = 0;   // points of the job already stored
   auto passStop = [&] {
     if ((stopRequested_ || storeFailed_) && !job.StopRequested()) job.RequestStop();
@@ -295,7 +294,7 @@ void MW::ScanInParallel(const ScanGrid& grid, int& notFinite) {
       continue;
     }
     ShowGridPoint(STMousePos, mon->STIJ, c.i, c.j, c.x, c.v);
-    if (g) g->ForeColor = c.colour;
+    if (platform::Graphics* g = G()) g->ForeColor = c.colour;
     const QRgb rgb = c.colour.rgb() & 0xFFFFFFu;
     for (const engine::SectionPoint& pt : pts) {
       if (Store.Full() && !Redimensionne()) {
