@@ -90,7 +90,11 @@ double BareScan() {
 
 void Scan() {
   MW* mw = Window();
+  // One trajectory after the other on this thread, so that its processor time is the
+  // scan's whole cost (bench_scan measures the scan on worker threads).
+  MW::ScanWorkers = -1;
   mw->DoScanAction();
+  MW::ScanWorkers = 0;
   // Keep the store from growing from one repetition to the next.
   mw->NbrOfNotedPoints = 2020;
 }
@@ -223,9 +227,9 @@ void QuickComparison() {
     w2 = std::min(w2, TimeMs(Scan));
   }
   std::printf("quick comparison (least of alternating runs, thread processor time):\n");
-  std::printf("  first trajectory   DoFirstScan %.2f ms, bare %.2f ms, ratio %.3f (target <= 1.30)\n",
+  std::printf("  first trajectory   DoFirstScan %.2f ms, bare %.2f ms, ratio %.3f (target <= 1.15)\n",
               w1, b1, w1 / b1);
-  std::printf("  default scan       DoScanAction %.2f ms, bare %.2f ms, ratio %.3f (target <= 1.30)\n",
+  std::printf("  default scan       DoScanAction %.2f ms, bare %.2f ms, ratio %.3f (target <= 1.15)\n",
               w2, b2, w2 / b2);
   std::printf("  Math::RungeKutta   loop %.2f ms, bare %.2f ms, ratio %.3f (target <= 1.15)\n\n",
               m1, b1, m1 / b1);
@@ -331,8 +335,8 @@ int main(int argc, char** argv) {
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
   std::printf("\nratios, program / bare (median of the repetitions, and fastest repetitions):\n");
-  PrintRatio(reporter, "first trajectory", "BM_DoFirstScan", "BM_BareFirstTrajectory", 1.30);
-  PrintRatio(reporter, "default scan", "BM_DoScanAction", "BM_BareScan", 1.30);
+  PrintRatio(reporter, "first trajectory", "BM_DoFirstScan", "BM_BareFirstTrajectory", 1.15);
+  PrintRatio(reporter, "default scan", "BM_DoScanAction", "BM_BareScan", 1.15);
   PrintRatio(reporter, "Math::RungeKutta", "BM_MathRungeKuttaLoop", "BM_BareFirstTrajectory", 1.15);
   delete MW::Existing();
   return 0;

@@ -7,6 +7,7 @@
 
 #include "app/App.h"
 #include "app/Startup.h"
+#include "phasespace/MW.h"
 
 namespace {
 
@@ -132,6 +133,11 @@ void MainMenuBar::WireQuitItem() {
 }
 
 bool RequestQuit() {
+  // During a run the run stops first; the question comes once it has ended.
+  if (MW* mw = MW::Existing(); mw && mw->Busy()) {
+    mw->StopRun(true);
+    return false;
+  }
   if (App::Get()->Event_CancelClose()) return false;
   QuitConfirmed() = true;
   QApplication::quit();

@@ -23,6 +23,8 @@
 
 #include "app/App.h"
 #include "app/MainMenuBar.h"
+#include "engine/Fold.h"
+#include "engine/Integrator.h"
 #include "geometry/Math.h"
 #include "geometry/TEchelle.h"
 #include "geometry/TPt.h"
@@ -42,6 +44,7 @@ using platform::ToInt32;
 
 QPointer<MW> MW::instance_;
 int64_t MW::StoreLimitForTests = 0;
+int MW::ScanWorkers = 0;
 
 namespace {
 constexpr double kPi = 3.14159265;
@@ -149,6 +152,8 @@ MW::MW() : QMainWindow(nullptr) {
   setObjectName(QStringLiteral("MW"));
   setAttribute(Qt::WA_DeleteOnClose, true);
   TRectDbl::MainScale = &MainWindowScale;
+  platform::SetRunInputFilter(&MW::RunInputFilter);
+  engine::PointStore::Budget();   // the machine's memory is read once, at start
   Layout();
   CreateControls();
   Event_Open();
@@ -282,12 +287,78 @@ void MW::Event_Activate() {}
 bool MW::Busy() const { return platform::RunInProgress(); }
 
 void MW::closeEvent(QCloseEvent* e) {
-  // A running computation owns the window's state: the window stays until it ends.
+  // Closing the window during a run stops the run at its next step; the window stays
+  // until the run has ended, and then the quit command asks its question.
   if (Busy()) {
+    StopRun(true);
     e->ignore();
     return;
   }
   e->accept();
+}
+
+namespace {
+// The quit command, once no run is in progress any more.
+void QuitWhenIdle() {
+  if (platform::RunInProgress()) {
+    QTimer::singleShot(0, qApp, &QuitWhenIdle);
+    return;
+  }
+  RequestQuit();
+}
+}  // namespace
+
+void MW::StopRun(bool thenQuit) {
+  if (!Busy()) return;
+  if (inRun_) {
+    stopRequested_ = true;
+    if (thenQuit) quitAfterRun_ = true;
+  } else if (thenQuit) {
+    // Another computation (a replay) or the very end of a run: nothing to stop, the
+    // quit command follows it.
+    QTimer::singleShot(0, qApp, &QuitWhenIdle);
+  }
+}
+
+void MW::BeginRun() {
+  stopRequested_ = false;
+  runStopped_ = false;
+  quitAfterRun_ = false;
+  inRun_ = true;
+}
+
+void MW::EndRun() {
+  inRun_ = false;
+  runStopped_ = stopRequested_;
+  stopRequested_ = false;
+  if (quitAfterRun_) {
+    quitAfterRun_ = false;
+    // Once the handler that started the run has returned.
+    QTimer::singleShot(0, qApp, &QuitWhenIdle);
+  }
+}
+
+bool MW::RunInputFilter(QObject* receiver, QEvent* e) {
+  MW* w = MW::Existing();
+  return w ? w->FilterRunInput(receiver, e) : true;
+}
+
+// User input during a run: a modal window (a message of the run) gets its input; the
+// quit command's shortcut goes to its action, which stops the run first; Escape stops
+// the run; anything else is dropped, so that no click or key made during a run acts
+// after it.
+bool MW::FilterRunInput(QObject* receiver, QEvent* e) {
+  if (QApplication::activeModalWidget() || QApplication::activePopupWidget()) return false;
+  if (e->type() == QEvent::Shortcut) {
+    platform::MenuItem* quit = FileQuit();
+    if (quit && receiver == quit->Action()) return false;
+    return true;
+  }
+  if (e->type() == QEvent::KeyPress) {
+    auto* k = static_cast<QKeyEvent*>(e);
+    if (k->key() == Qt::Key_Escape && k->modifiers() == Qt::NoModifier) StopRun(false);
+  }
+  return true;
 }
 
 void MW::paintEvent(QPaintEvent* e) {
@@ -396,10 +467,15 @@ TARVELO_MW_ITEM(SubMenu0)
 
 void MW::NewPicture(int width, int height) {
   CurGraphics.reset();   // ends the painter on the old picture first
-  MyPict.reset();
   if (width < 1) width = 1;
   if (height < 1) height = 1;
-  MyPict = std::make_shared<QImage>(width, height, QImage::Format_RGB32);
+  if (MyPict && MyPict.use_count() == 1 && MyPict->size() == QSize(width, height) &&
+      MyPict->format() == QImage::Format_RGB32 && MyPict->isDetached()) {
+    // Same size: the picture's memory is used again (fresh memory costs its first touch).
+  } else {
+    MyPict.reset();
+    MyPict = std::make_shared<QImage>(width, height, QImage::Format_RGB32);
+  }
   MyPict->fill(Qt::white);
   CurGraphics = std::make_shared<platform::Graphics>(MyPict.get());
   SetLabelsFont();
@@ -639,109 +715,100 @@ QColor MW::GetColor(int32_t n) {
 bool MW::Redimensionne() {
   int64_t d = ToInt32(App::Get()->TMax);
   if (d < 1) d = 1;   // the store must gain room for at least the next point
-  const int64_t oldSize = static_cast<int64_t>(STxn.size());
-  const int64_t newSize = oldSize + d;
+  const int64_t newSize = Store.Size() + d;
   int64_t limit = std::numeric_limits<int32_t>::max();
   if (StoreLimitForTests > 0 && StoreLimitForTests < limit) limit = StoreLimitForTests;
   if (newSize > limit) return false;
-  try {
-    STxn.resize(static_cast<size_t>(newSize));
-    STVn.resize(static_cast<size_t>(newSize));
-    STColor.resize(static_cast<size_t>(newSize));
-  } catch (const std::bad_alloc&) {
-    STxn.resize(static_cast<size_t>(oldSize));
-    STVn.resize(static_cast<size_t>(oldSize));
-    STColor.resize(static_cast<size_t>(oldSize));
-    return false;
-  } catch (const std::length_error&) {
-    STxn.resize(static_cast<size_t>(oldSize));
-    STVn.resize(static_cast<size_t>(oldSize));
-    STColor.resize(static_cast<size_t>(oldSize));
-    return false;
-  }
-  return true;
+  return Store.Grow(d);
 }
 
-double MW::FoldPosition(double x) {
-  if (!std::isfinite(x)) return x;   // never folds (and is never drawn)
-  // Far away, repeated subtraction would take too long or stop moving the value:
-  // bring it near first, then fold as usual.
-  if (std::fabs(x) > 1.0e6 * kTwoPi) x = std::fmod(x, kTwoPi);
-  // The same subtractions one by one (the values stay exact), counted; the scheduler
-  // then gets one turn for every few dozen of them. A fold lasts at most a few
-  // milliseconds (a million subtractions), well within the yield's own throttle, and
-  // the subtraction loops stay free of anything but their arithmetic.
-  uint32_t n = 0;
-  while (x > kPi) {
-    x = x - kTwoPi;
-    ++n;
-  }
-  while (x < -kPi) {
-    x = x + kTwoPi;
-    ++n;
-  }
-  if (n != 0) {
-    for (uint32_t turns = n / 64u + 1u; turns != 0; --turns) platform::Yield();
-  }
-  return x;
+double MW::FoldPosition(double x) { return engine::Fold(x); }
+
+engine::Params MW::RunParams() const {
+  App* app = App::Get();
+  engine::Params p;
+  p.omega = app->Omega;
+  p.epsilon = app->Epsilon;
+  p.h = Math::h;
+  p.hs2 = Math::hs2;
+  p.hs6 = Math::hs6;
+  p.tEnd = Tmax;
+  p.npas = app->NPas < 1 ? 1 : app->NPas;
+  return p;
 }
 
-void MW::DoScanning(double x0, double y0, const QColor& c) {
+// What a trajectory run on this thread does with its section points.
+struct MW::TrajectorySink {
+  MW* w;
+  Monitor* mon;
+  QRgb rgb;
+  bool& storeFailed;
+  const bool& stop;
+  double& lastStepTime;
+  bool& stepTextPending;
+  bool Point(double x, double v, double t);
+  // Every kPollSteps steps: the progress window shows the values of the points when
+  // its repaint is due, and the event loop gets its turn when due.
+  bool Poll() {
+    w->FlushProgress(false);
+    platform::YieldPoll();
+    return !stop;
+  }
+};
+
+engine::End MW::RunOne(double x0, double y0, const QColor& c) {
   platform::RunGuard guard;
   App* app = App::Get();
-  Math::BindParameters(&app->Omega, &app->Epsilon);
-  if (Math::xn.size() < 2) Math::xn.resize(2);
-  if (Math::xm.size() < 2) Math::xm.resize(2);
-  Math::xn[0] = x0;
-  Math::xn[1] = y0;
-  Math::tn = 0.0;
-  int32_t npas = app->NPas;
-  if (npas < 1) npas = 1;
-  // The step count modulo NPas, kept as a counter: a division per step would cost
-  // more than the rest of the loop's own work.
-  int32_t phase = 0;
+  Store.Truncate(NbrOfNotedPoints);
   platform::Graphics* g = G();
   if (g) g->ForeColor = c;
   Monitor* mon = Monitor::Get();
   storeFailed_ = false;
-  while (Math::tn <= Tmax) {
-    if (phase == 0) {
-      const double x = FoldPosition(Math::xn[0]);
-      const double v = Math::xn[1];
-      if (MyScale) DrawPoint(x, v);
-      if (static_cast<int64_t>(STxn.size()) - 1 < NbrOfNotedPoints) {
-        if (!Redimensionne()) {
-          storeFailed_ = true;
-          break;
-        }
-      }
-      STxn[NbrOfNotedPoints] = x;
-      STVn[NbrOfNotedPoints] = v;
-      STColor[NbrOfNotedPoints] = c;
-      NbrOfNotedPoints = NbrOfNotedPoints + 1;
-      mon->PBProgress->SetValue(mon->PBProgress->Value() + 1);
-      if (DisplayTimeStep) {
-        lastStepTime_ = Math::tn;
-        stepTextPending_ = true;
-      }
-      FlushProgress(false);
-    }
-    if (++phase == npas) phase = 0;
-    Math::RungeKutta(Math::tn, Math::xn, Math::xm, Math::h, Math::tm);
-    Math::tn = Math::tm;
-    Math::xn[0] = Math::xm[0];
-    Math::xn[1] = Math::xm[1];
-    platform::Yield();
-  }
+  TrajectorySink sink{this, mon, c.rgb() & 0xFFFFFFu, storeFailed_, stopRequested_,
+                  lastStepTime_, stepTextPending_};
+  engine::LastState last;
+  const engine::End end = engine::RunTrajectory(RunParams(), x0, y0, sink, &last);
+  // The integration module keeps the state of the last step, as a run step by step does.
+  if (Math::xn.size() < 2) Math::xn.resize(2);
+  if (Math::xm.size() < 2) Math::xm.resize(2);
+  Math::xn[0] = Math::xm[0] = last.x;
+  Math::xn[1] = Math::xm[1] = last.v;
+  Math::tn = Math::tm = last.t;
   FlushProgress(false);
-  Monitor::Get()->PBProgress->Show();
+  mon->PBProgress->Show();
   app->ParamsChanged = false;
   STMousePos->setText(SabirTarvelo::StrNumberOfDotsInMemory + QString::number(NbrOfNotedPoints));
   SetItemVisible(MenuRedraw(), NbrOfNotedPoints > 0 && MyPict != nullptr);
   RefreshWindow();
+  return end;
+}
+
+bool MW::TrajectorySink::Point(double x, double v, double t) {
+  // Room first: a point is drawn only when it is stored.
+  if (w->Store.Full() && !w->Redimensionne()) {
+    storeFailed = true;
+    return false;
+  }
+  if (w->MyScale) w->DrawPoint(x, v);
+  w->Store.Append(x, v, rgb);
+  w->NbrOfNotedPoints = static_cast<int32_t>(w->Store.Count());
+  mon->PBProgress->SetValue(mon->PBProgress->Value() + 1);
+  if (w->DisplayTimeStep) {
+    lastStepTime = t;
+    stepTextPending = true;
+  }
+  return true;
+}
+
+void MW::DoScanning(double x0, double y0, const QColor& c) {
+  const engine::End end = RunOne(x0, y0, c);
   if (storeFailed_) {
     EndDrawing();
     platform::MsgBox(SabirBasic::StrNotEnoughMemory, platform::kMsgStop,
+                     SabirBasic::Warning + QStringLiteral(" !"));
+  } else if (end == engine::End::NotFinite) {
+    EndDrawing();
+    platform::MsgBox(SabirTarvelo::StrNotFinite, platform::kMsgStop,
                      SabirBasic::Warning + QStringLiteral(" !"));
   }
 }
@@ -794,6 +861,7 @@ void MW::FinishMonitor(const QString& advice, bool hideStepLabel) {
   TimerMonitor->setInterval(TimerPeriod);
   TimerMonitor->start();
   QString t = mon->STProgress->text();
+  if (stopRequested_) t = t + QStringLiteral("\n") + SabirTarvelo::StrRunStopped;
   t = t + QStringLiteral("\n") + SabirTarvelo::StrNowYouCan;
   t = t + QStringLiteral("\n") + advice;
   mon->STProgress->setText(t);
@@ -833,14 +901,13 @@ void MW::DoFirstScan() {
   // A view that cannot be drawn (zero or non-finite extent) leaves everything as it is.
   if (!ViewIsDrawable(-kPi, kPi, app->VMin, app->VMax)) return;
   platform::RunGuard guard;
+  BeginRun();
 
   Math::h = app->Pas;
   Math::hs2 = Math::h / 2.0;
   Math::hs6 = Math::h / 6.0;
   if (app->ParamsChanged) {
-    std::vector<double>().swap(STxn);
-    std::vector<double>().swap(STVn);
-    std::vector<QColor>().swap(STColor);
+    Store.Clear();
     NbrOfNotedPoints = 0;
     NbrTrajectoires = 0;
   }
@@ -879,6 +946,7 @@ void MW::DoFirstScan() {
   NbrTrajectoires = 1;
   OriginalWindowIsOn = true;
   SetItemVisible(MenuBackOriginal(), true);
+  EndRun();
 }
 
 void MW::RedrawData(double xMin, double xMax, double yMin, double yMax) {

@@ -21,6 +21,8 @@
 
 #include <functional>
 
+#include "engine/Integrator.h"
+#include "engine/PointStore.h"
 #include "phasespace/MWDraw.h"
 #include "platform/Graphics.h"
 
@@ -39,6 +41,37 @@ class MenuItem;
 }
 
 class MW;
+
+// Read-only columns of the section-point store, indexed like the program's parallel
+// arrays: size() is the logical size (upper bound + 1), entries below the number of
+// points in use hold the points.
+class StoreColumnX {
+ public:
+  explicit StoreColumnX(const engine::PointStore* s) : s_(s) {}
+  double operator[](int64_t i) const { return s_->X(i); }
+  size_t size() const { return static_cast<size_t>(s_->Size()); }
+  bool empty() const { return s_->Size() == 0; }
+ private:
+  const engine::PointStore* s_;
+};
+class StoreColumnV {
+ public:
+  explicit StoreColumnV(const engine::PointStore* s) : s_(s) {}
+  double operator[](int64_t i) const { return s_->V(i); }
+  size_t size() const { return static_cast<size_t>(s_->Size()); }
+  bool empty() const { return s_->Size() == 0; }
+ private:
+  const engine::PointStore* s_;
+};
+class StoreColumnColour {
+ public:
+  explicit StoreColumnColour(const engine::PointStore* s) : s_(s) {}
+  QColor operator[](int64_t i) const { return QColor::fromRgb(s_->Colour(i)); }
+  size_t size() const { return static_cast<size_t>(s_->Size()); }
+  bool empty() const { return s_->Size() == 0; }
+ private:
+  const engine::PointStore* s_;
+};
 
 // The phase-plane canvas. Its events are handed to the handlers of MW; it paints the
 // off-screen picture, then the outline overlay.
@@ -193,6 +226,11 @@ class MW : public QMainWindow {
   void NewPicture(int width, int height);
   // True while a trajectory, a scan or a replay of this window is running.
   bool Busy() const;
+  // Ends the running trajectory or scan at its next step, keeping what it computed;
+  // with `thenQuit`, the quit command follows once the run has ended.
+  void StopRun(bool thenQuit);
+  // True when the last run was ended by StopRun.
+  bool LastRunStopped() const { return runStopped_; }
 
   // Properties.
   double axxx = 0.0;
@@ -222,10 +260,11 @@ class MW : public QMainWindow {
   int32_t ScanningHeight = 0;
   std::shared_ptr<TPt> ScanningPt;
   // The section-point store: entries 0 .. NbrOfNotedPoints - 1 are in use; the upper
-  // bound of the three parallel arrays is STxn.size() - 1.
-  std::vector<double> STxn;
-  std::vector<double> STVn;
-  std::vector<QColor> STColor;
+  // bound of the three parallel columns is STxn.size() - 1.
+  engine::PointStore Store;
+  StoreColumnX STxn{&Store};
+  StoreColumnV STVn{&Store};
+  StoreColumnColour STColor{&Store};
   int32_t TimerPeriod = 15000;
   bool OriginalWindowIsOn = false;
   bool DisplayTimeStep = false;
@@ -233,6 +272,9 @@ class MW : public QMainWindow {
   // Tests only: the largest number of entries the store may take (0: no limit of its
   // own), so that a failed growth can be exercised.
   static int64_t StoreLimitForTests;
+  // Worker threads of a scan: 0 one per processor; a negative value runs the grid one
+  // trajectory after the other on this thread.
+  static int ScanWorkers;
 
  protected:
   void closeEvent(QCloseEvent* e) override;
@@ -255,12 +297,27 @@ class MW : public QMainWindow {
   platform::Graphics* G();          // the picture's surface (made when missing)
   void EndDrawing();                // ends the painter on the picture
   void ShowPicture();               // the canvas shows the picture again
+  struct ScanGrid;
+  struct TrajectorySink;
   static double FoldPosition(double x);
+  // One trajectory, plotted and stored; the messages are the caller's.
+  engine::End RunOne(double x0, double y0, const QColor& c);
+  engine::Params RunParams() const;
+  void ScanInParallel(const ScanGrid& grid, int& notFinite);
+  void ScanSequentially(const ScanGrid& grid, int& notFinite);
+  void BeginRun();
+  void EndRun();
+  bool FilterRunInput(QObject* receiver, QEvent* e);
+  static bool RunInputFilter(QObject* receiver, QEvent* e);
   void FlushProgress(bool force);   // shows the progress values when a repaint is due
   void ApplyProgress();             // puts the progress values into the controls
   QString InfoLine() const;
   static QPointer<MW> instance_;
   bool storeFailed_ = false;
+  bool stopRequested_ = false;
+  bool runStopped_ = false;
+  bool quitAfterRun_ = false;
+  bool inRun_ = false;   // between BeginRun and EndRun
   double lastStepTime_ = 0.0;
   bool stepTextPending_ = false;
   phasespace::DotStamper dots_;

@@ -1,6 +1,7 @@
 // The main window's interaction: mouse read-out, rectangle selection, shift-click
 // trajectories, the key that drops a selection, the contextual zoom and the grid scan.
 #include <QAction>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
@@ -11,6 +12,7 @@
 
 #include "app/App.h"
 #include "app/BundleResources.h"
+#include "engine/ScanJob.h"
 #include "geometry/Math.h"
 #include "geometry/TEchelle.h"
 #include "geometry/TPt.h"
@@ -22,7 +24,9 @@
 #include "platform/Menu.h"
 #include "platform/Numbers.h"
 #include "platform/Seams.h"
+#include "platform/MsgBox.h"
 #include "platform/Yield.h"
+#include "texts/SabirBasic.h"
 #include "texts/SabirTarvelo.h"
 
 using platform::ToInt32;
@@ -97,6 +101,7 @@ void MW::ShiftClickTrajectory() {
   if (!UserPos || !std::isfinite(UserPos->xx) || !std::isfinite(UserPos->yy)) return;
   if (!MyPict) return;
   platform::RunGuard guard;
+  BeginRun();
   if (auto s = click()) s->Play();
   const int n = platform::RandomInt(256);
   const QColor colour = GetColor(n);
@@ -114,6 +119,7 @@ void MW::ShiftClickTrajectory() {
   DrawLegends();
   EndDrawing();
   RefreshWindow();
+  EndRun();
 }
 
 void MW::Cnvs_MouseUp(int32_t x, int32_t y) {
@@ -188,6 +194,139 @@ bool MW::Cnvs_ContextualMenuAction(QAction* hitItem) {
   return false;
 }
 
+// The grid of a scan in grid order (i the position index outside, j the velocity
+// index inside), each point with its colour and, when it runs, its trajectory's number.
+struct MW::ScanGrid {
+  struct Cell {
+    int32_t i = 0, j = 0;
+    double x = 0.0, v = 0.0;
+    QColor colour;
+    int64_t trajectory = -1;   // -1: the point does not run
+  };
+  std::vector<Cell> cells;
+  std::vector<engine::Initial> starts;
+};
+
+namespace {
+// Shows a grid point as the scan reaches it: its indices in the status line, its
+// initial condition in the progress window.
+void ShowGridPoint(QLabel* status, QLabel* sample, int32_t i, int32_t j, double x, double v) {
+  status->setText(QStringLiteral("i =") + QString::number(i) + QStringLiteral(", j = ") +
+                  QString::number(j));
+  sample->setText(QStringLiteral("x = ") + platform::Format(x, QStringLiteral("+#.00")) +
+                  QStringLiteral(", v = ") + platform::Format(v, QStringLiteral("+#.00")));
+}
+}  // namespace
+
+// The grid one trajectory after the other on this thread, as a scan always ran.
+void MW::ScanSequentially(const ScanGrid& grid, int& notFinite) {
+  App* app = App::Get();
+  Monitor* mon = Monitor::Get();
+  for (const ScanGrid::Cell& c : grid.cells) {
+    if (stopRequested_ || storeFailed_) break;
+    ShowGridPoint(STMousePos, mon->STIJ, c.i, c.j, c.x, c.v);
+    if (c.trajectory >= 0) {
+      const engine::End end = RunOne(c.x, c.v, c.colour);
+      NbrTrajectoires = NbrTrajectoires + 1;
+      if (end == engine::End::NotFinite) ++notFinite;
+    } else {
+      mon->PBProgress->SetValue(ToInt32(mon->PBProgress->Value() + app->TMax));
+      mon->PBProgress->Show();
+      mon->NoteProgress(false);
+    }
+    platform::Yield();
+  }
+}
+
+// The grid's trajectories computed on worker threads; this thread stores and draws
+// them in grid order as they come, keeps the progress window and the picture moving,
+// and passes a stop on to the workers.
+void MW::ScanInParallel(const ScanGrid& grid, int& notFinite) {
+  App* app = App::Get();
+  Monitor* mon = Monitor::Get();
+  engine::ScanJob::Options options;
+  options.workers = ScanWorkers > 0 ? ScanWorkers : 0;
+  engine::ScanJob job(RunParams(), grid.starts, options);
+  job.Start();
+  Store.Truncate(NbrOfNotedPoints);
+  // Room for the whole scan at once where the memory allows, so that no copy of the
+  // store holds the window up while the points come; the logical size runs up to one
+  // chunk past the last point, so room for that too.
+  const int64_t expected = engine::ScanJob::PointsPerTrajectory(RunParams());
+  const int64_t runs = std::max<int64_t>(1, static_cast<int64_t>(grid.starts.size()));
+  if (expected < (int64_t{1} << 31) / runs) {
+    const int64_t chunk = std::max<int32_t>(1, ToInt32(app->TMax));
+    Store.Reserve(std::max(Store.Size(), Store.Count() + expected * runs) + chunk);
+  }
+  QElapsedTimer sinceCanvas;   // the picture is shown again at most every 100 ms
+  sinceCanvas.start();
+  int64_t consumedPoints = 0;   // points of the job already stored
+  auto passStop = [&] {
+    if ((stopRequested_ || storeFailed_) && !job.StopRequested()) job.RequestStop();
+  };
+  for (const ScanGrid::Cell& c : grid.cells) {
+    passStop();
+    if (storeFailed_) break;
+    if (c.trajectory < 0) {
+      if (stopRequested_) continue;
+      ShowGridPoint(STMousePos, mon->STIJ, c.i, c.j, c.x, c.v);
+      mon->PBProgress->SetValue(ToInt32(mon->PBProgress->Value() + app->TMax));
+      mon->PBProgress->Show();
+      mon->NoteProgress(false);
+      continue;
+    }
+    const size_t k = static_cast<size_t>(c.trajectory);
+    const int32_t barBefore = mon->PBProgress->Value();
+    while (!job.WaitFinished(k, 10)) {
+      // The bar counts what the workers computed beyond what is stored.
+      const int64_t ahead = job.ComputedPoints() - consumedPoints;
+      mon->PBProgress->SetValue(static_cast<int32_t>(
+          std::min<int64_t>(int64_t{barBefore} + ahead, std::numeric_limits<int32_t>::max())));
+      mon->PBProgress->Show();
+      mon->NoteProgress(false);
+      platform::YieldPoll();
+      passStop();
+    }
+    mon->PBProgress->SetValue(barBefore);
+    const std::vector<engine::SectionPoint>& pts = job.Points(k);
+    if (pts.empty() && stopRequested_) {
+      job.Release(k);
+      continue;
+    }
+    ShowGridPoint(STMousePos, mon->STIJ, c.i, c.j, c.x, c.v);
+    if (platform::Graphics* g = G()) g->ForeColor = c.colour;
+    const QRgb rgb = c.colour.rgb() & 0xFFFFFFu;
+    for (const engine::SectionPoint& pt : pts) {
+      if (Store.Full() && !Redimensionne()) {
+        storeFailed_ = true;
+        break;
+      }
+      if (MyScale) DrawPoint(pt.x, pt.v);
+      Store.Append(pt.x, pt.v, rgb);
+      mon->PBProgress->SetValue(mon->PBProgress->Value() + 1);
+    }
+    consumedPoints += static_cast<int64_t>(pts.size());
+    NbrOfNotedPoints = static_cast<int32_t>(Store.Count());
+    NbrTrajectoires = NbrTrajectoires + 1;
+    if (job.EndOf(k) == engine::End::NotFinite) ++notFinite;
+    job.Release(k);
+    STMousePos->setText(SabirTarvelo::StrNumberOfDotsInMemory + QString::number(NbrOfNotedPoints));
+    mon->PBProgress->Show();
+    if (mon->DueForRepaint()) mon->NoteProgress(true);
+    if (sinceCanvas.elapsed() >= 100) {
+      sinceCanvas.restart();
+      RefreshWindow();
+    }
+    // The workers may be far ahead: the event loop gets its turn between trajectories.
+    platform::YieldPoll();
+  }
+  passStop();
+  job.Join();
+  app->ParamsChanged = false;
+  SetItemVisible(MenuRedraw(), NbrOfNotedPoints > 0 && MyPict != nullptr);
+  RefreshWindow();
+}
+
 void MW::DoScanAction() {
   if (Busy()) return;
   App* app = App::Get();
@@ -196,6 +335,7 @@ void MW::DoScanAction() {
   const TRectDbl r0 = *MyScale->xRect;
   if (!ViewIsDrawable(r0.xMin, r0.xMax, r0.yMin, r0.yMax)) return;
   platform::RunGuard guard;
+  BeginRun();
 
   Math::h = app->Pas;
   Math::hs2 = Math::h / 2.0;
@@ -216,7 +356,6 @@ void MW::DoScanAction() {
   GradHor(t, QStringLiteral("+#.00"));
   DrawLegends();
 
-  Monitor* mon = Monitor::Get();
   PrepareMonitor(SabirTarvelo::StrScanningState,
                  ToInt32(app->TMax * static_cast<double>(N) * static_cast<double>(N)), true);
 
@@ -231,39 +370,34 @@ void MW::DoScanAction() {
   const double dx = (r.xMax - r.xMin) / nm1;
   const double dv = (r.yMax - r.yMin) / nm1;
   DisplayTimeStep = false;
-  int32_t k = 0;
   const bool straddles = r.xMin < 0.0 && 0.0 < r.xMax;
-  bool stopped = false;
-  for (int32_t i = 0; i <= N - 1 && !stopped; ++i) {
+  ScanGrid grid;
+  grid.cells.reserve(static_cast<size_t>(N) * static_cast<size_t>(N));
+  int32_t k = 0;
+  for (int32_t i = 0; i <= N - 1; ++i) {
     for (int32_t j = 0; j <= N - 1; ++j) {
+      ScanGrid::Cell c;
       const int32_t product = static_cast<int32_t>(
           std::min<int64_t>(int64_t{k} * 255, std::numeric_limits<int32_t>::max()));
-      const QColor colour = GetColor(ToInt32(product / static_cast<double>(N) / N));
+      c.colour = GetColor(ToInt32(product / static_cast<double>(N) / N));
       k = k + 1;
-      STMousePos->setText(QStringLiteral("i =") + QString::number(i) + QStringLiteral(", j = ") +
-                          QString::number(j));
-      const double x = r.xMin + static_cast<double>(i) * dx;
-      const double v = r.yMin + static_cast<double>(j) * dv;
-      mon->STIJ->setText(QStringLiteral("x = ") + platform::Format(x, QStringLiteral("+#.00")) +
-                         QStringLiteral(", v = ") + platform::Format(v, QStringLiteral("+#.00")));
-      const bool runs = !straddles || std::fabs(x) < 0.00001 || x > 0.0;
-      if (runs) {
-        DoScanning(x, v, colour);
-        NbrTrajectoires = NbrTrajectoires + 1;
-        if (storeFailed_) {
-          stopped = true;   // the store cannot grow: the scan ends here
-          break;
-        }
-      } else {
-        // Skipped samples follow one another within microseconds: the bar is shown
-        // with the window's throttled repaint, like the section points' progress.
-        mon->PBProgress->SetValue(ToInt32(mon->PBProgress->Value() + app->TMax));
-        mon->PBProgress->Show();
-        mon->NoteProgress(false);
+      c.i = i;
+      c.j = j;
+      c.x = r.xMin + static_cast<double>(i) * dx;
+      c.v = r.yMin + static_cast<double>(j) * dv;
+      if (!straddles || std::fabs(c.x) < 0.00001 || c.x > 0.0) {
+        c.trajectory = static_cast<int64_t>(grid.starts.size());
+        grid.starts.push_back({c.x, c.v});
       }
-      platform::Yield();
+      grid.cells.push_back(c);
     }
-    platform::Yield();
+  }
+  storeFailed_ = false;
+  int notFinite = 0;
+  if (ScanWorkers < 0) {
+    ScanSequentially(grid, notFinite);
+  } else {
+    ScanInParallel(grid, notFinite);
   }
 
   QString info = InfoLine();
@@ -289,4 +423,12 @@ void MW::DoScanAction() {
     app->DotSize = savedDotSize;
     app->DotSizeOnTwo = ToInt32(app->DotSize / 2.0);
   }
+  if (storeFailed_) {
+    platform::MsgBox(SabirBasic::StrNotEnoughMemory, platform::kMsgStop,
+                     SabirBasic::Warning + QStringLiteral(" !"));
+  } else if (notFinite > 0) {
+    platform::MsgBox(SabirTarvelo::StrNotFiniteScan, platform::kMsgStop,
+                     SabirBasic::Warning + QStringLiteral(" !"));
+  }
+  EndRun();
 }

@@ -37,6 +37,9 @@ QString StrNoPrinter;
 QString STAskXmaxText;
 QString STAskXminText;
 QString StrVMaxAboveVMin;
+QString StrRunStopped;
+QString StrNotFinite;
+QString StrNotFiniteScan;
 
 namespace {
 
@@ -73,6 +76,15 @@ const TextRow kProgressTexts[] = {
     {&StrProgressTrajetory, "    Trajectory calculation...", "    Calcul d'une trajectoire..."},
     {&StrNowYouCan, "Now you can: ", "Maintenant vous pouvez: "},
     {&StrScanningState, "    Scanning of the phase space...", "    Balayage de l'espace des phases..."},
+    {&StrRunStopped, "Stopped: the points computed so far are kept.",
+     "Arrêté : les points calculés jusqu'ici sont conservés."},
+    {&StrNotFinite, "The trajectory left the finite numbers: it was stopped at that point.",
+     "La trajectoire est sortie des nombres finis : elle a été arrêtée à ce point."},
+    {&StrNotFiniteScan,
+     "Some trajectories of the scan left the finite numbers: each was stopped at that point, the "
+     "others ran to the end.",
+     "Des trajectoires du balayage sont sorties des nombres finis : chacune a été arrêtée à ce "
+     "point, les autres sont allées jusqu'au bout."},
 };
 
 const TextRow kZoomTexts[] = {

@@ -48,6 +48,10 @@ extern QString StrNoPrinter;
 // Shown nowhere.
 extern QString STAskXmaxText;
 extern QString STAskXminText;
+// Run outcomes: a run stopped by the user, a state that left the finite numbers.
+extern QString StrRunStopped;
+extern QString StrNotFinite;
+extern QString StrNotFiniteScan;
 
 // Parameters dialog: the velocity bounds out of order.
 extern QString StrVMaxAboveVMin;

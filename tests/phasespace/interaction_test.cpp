@@ -8,6 +8,7 @@
 #include <cmath>
 
 #include "PhaseSpaceFixture.h"
+#include "app/Startup.h"
 #include "platform/Menu.h"
 #include "platform/Numbers.h"
 
@@ -279,4 +280,205 @@ TEST_F(Interaction, NoShiftClickOrScanDuringARun) {
   probe.stop();
   ASSERT_EQ(attempts, 1);
   EXPECT_EQ(mw->NbrTrajectoires, 1 + 6);   // the scan alone
+}
+
+// ---------------------------------------------------------------------------------
+// Input during a run: dropped, except what stops the run.
+
+class RunControl : public Interaction {
+ protected:
+  void SetUp() override {
+    Interaction::SetUp();
+    SabirBasic::SetLangage();   // the answers of the quit question
+  }
+  void TearDown() override {
+    MW::ScanWorkers = 0;
+    QuitConfirmed() = false;
+    Interaction::TearDown();
+  }
+  // Runs `act` once, from the event processing of the run, once the progress bar
+  // counts `points` points of the run.
+  void During(int32_t points, std::function<void()> act) {
+    probe_.setInterval(0);
+    QObject::connect(&probe_, &QTimer::timeout, [this, points, act] {
+      if (done_ || !platform::RunInProgress() || Monitor::Get()->PBProgress->Value() < points)
+        return;
+      done_ = true;
+      act();
+    });
+    probe_.start();
+  }
+  bool Acted() const { return done_; }
+  // The store and the picture agree: replaying the store into the same view draws
+  // the picture the run left.
+  void ExpectPictureShowsTheStore() {
+    mw->CurGraphics->Flush();
+    const QImage after = mw->MyPict->copy();
+    const TRectDbl r = *mw->MyScale->xRect;
+    mw->RedrawData(r.xMin, r.xMax, r.yMin, r.yMax);
+    mw->CurGraphics->Flush();
+    EXPECT_TRUE(*mw->MyPict == after);
+  }
+  QTimer probe_;
+  bool done_ = false;
+};
+
+TEST_F(RunControl, AClickOnScanDuringAScanRunsNoSecondScan) {
+  App::Get()->TMax = 3000.0;
+  During(300 + 10, [&] { QTest::mouseClick(mw->PBScan, Qt::LeftButton); });
+  mw->DoScanAction();
+  probe_.stop();
+  ASSERT_TRUE(Acted());
+  QTest::qWait(50);   // nothing held back runs afterwards
+  EXPECT_FALSE(platform::RunInProgress());
+  EXPECT_EQ(mw->NbrTrajectoires, 1 + 6);
+  EXPECT_FALSE(mw->LastRunStopped());
+}
+
+TEST_F(RunControl, EscapeStopsALongTrajectoryKeepingItsPoints) {
+  App::Get()->TMax = 10000.0;
+  During(50, [&] { QTest::keyClick(mw, Qt::Key_Escape); });
+  FirstRun();
+  probe_.stop();
+  ASSERT_TRUE(Acted());
+  EXPECT_TRUE(mw->LastRunStopped());
+  EXPECT_GE(mw->NbrOfNotedPoints, 50);
+  EXPECT_LT(mw->NbrOfNotedPoints, 10000);
+  EXPECT_EQ(mw->Store.Count(), mw->NbrOfNotedPoints);
+  EXPECT_EQ(mw->NbrTrajectoires, 1);
+  EXPECT_EQ(mw->STMousePos->text(),
+            SabirTarvelo::StrNumberOfDotsInMemory + QString::number(mw->NbrOfNotedPoints));
+  Monitor* mon = Monitor::Get();
+  EXPECT_EQ(mon->STProgress->text(), SabirTarvelo::StrProgressTrajetory + "\n" +
+                                         SabirTarvelo::StrRunStopped + "\n" +
+                                         SabirTarvelo::StrNowYouCan + "\n" +
+                                         SabirTarvelo::StrOneTrajLeft);
+  EXPECT_TRUE(mon->PBOk->isEnabled());
+  EXPECT_EQ(mon->PBProgress->Value(), mw->NbrOfNotedPoints);
+  ExpectPictureShowsTheStore();
+  EXPECT_TRUE(boxes.shown.empty());
+  // The next run is not stopped.
+  App::Get()->TMax = 100.0;
+  FirstRun();
+  EXPECT_FALSE(mw->LastRunStopped());
+  EXPECT_EQ(mw->NbrOfNotedPoints, 101);
+}
+
+TEST_F(RunControl, EscapeStopsAScanOnWorkerThreads) {
+  App::Get()->TMax = 10000.0;
+  App::Get()->NSamples = 9;
+  MW::ScanWorkers = 2;
+  const int32_t before = mw->NbrOfNotedPoints;
+  const int32_t trajectoriesBefore = mw->NbrTrajectoires;
+  // The 36 grid points left of x = 0 count 10,000 each at once; then 2,000 computed.
+  During(36 * 10000 + 2000, [&] { QTest::keyClick(mw, Qt::Key_Escape); });
+  mw->DoScanAction();
+  probe_.stop();
+  ASSERT_TRUE(Acted());
+  EXPECT_TRUE(mw->LastRunStopped());
+  EXPECT_EQ(mw->Store.Count(), mw->NbrOfNotedPoints);
+  EXPECT_GT(mw->NbrOfNotedPoints, before);
+  // Far fewer than the 45 full trajectories of 10,101 points each.
+  EXPECT_LT(mw->NbrOfNotedPoints - before, 45 * 10101 / 2);
+  // Every trajectory counted has its points in the store, in grid order: its colour
+  // changes once per trajectory.
+  int32_t runs = 0;
+  for (int32_t i = before; i < mw->NbrOfNotedPoints; ++i)
+    if (i == before || mw->STColor[i] != mw->STColor[i - 1]) ++runs;
+  EXPECT_EQ(mw->NbrTrajectoires - trajectoriesBefore, runs);
+  EXPECT_TRUE(Monitor::Get()->STProgress->text().contains(SabirTarvelo::StrRunStopped));
+  // The last trajectory stored is drawn.
+  mw->CurGraphics->Flush();
+  EXPECT_TRUE(PlotHasColour(mw->STColor[mw->NbrOfNotedPoints - 1].rgb() & 0xFFFFFF));
+}
+
+TEST_F(RunControl, EscapeWithNoRunDoesNothing) {
+  const int32_t points = mw->NbrOfNotedPoints;
+  mw->CurGraphics->Flush();
+  const QImage before = mw->MyPict->copy();
+  QTest::keyClick(mw, Qt::Key_Escape);
+  QTest::qWait(20);
+  EXPECT_EQ(mw->NbrOfNotedPoints, points);
+  EXPECT_TRUE(*mw->MyPict == before);
+  EXPECT_FALSE(mw->LastRunStopped());
+  EXPECT_TRUE(boxes.shown.empty());
+  App::Get()->TMax = 50.0;
+  FirstRun();   // and it does not stop the next run
+  EXPECT_FALSE(mw->LastRunStopped());
+}
+
+TEST_F(RunControl, ClosingTheWindowDuringARunStopsItThenQuitsAfterTheQuestion) {
+  App::Get()->TMax = 10000.0;
+  App::Get()->SomeThingHasChanged = true;   // so that quitting asks
+  QPointer<MW> window(mw);
+  During(20, [&] { mw->close(); });
+  FirstRun();
+  probe_.stop();
+  ASSERT_TRUE(Acted());
+  ASSERT_FALSE(window.isNull());
+  EXPECT_TRUE(mw->LastRunStopped());
+  EXPECT_LT(mw->NbrOfNotedPoints, 10000);
+  EXPECT_EQ(mw->Store.Count(), mw->NbrOfNotedPoints);
+  EXPECT_TRUE(boxes.shown.empty());   // nothing asked during the run
+  EXPECT_FALSE(QuitConfirmed());
+  boxes.Queue(platform::kMsgYes);
+  QTest::qWait(20);                    // the handler has returned: the question comes
+  ASSERT_EQ(boxes.shown.size(), 1u);
+  EXPECT_EQ(boxes.shown[0].text, SabirBasic::LastWarningBeforeLiving);
+  EXPECT_EQ(boxes.shown[0].code, 51);
+  EXPECT_TRUE(QuitConfirmed());
+}
+
+TEST_F(RunControl, QuitDuringAScanStopsItAndCancelKeepsTheProgram) {
+  App::Get()->TMax = 10000.0;
+  App::Get()->SomeThingHasChanged = true;
+  During(2000, [&] { mw->FileQuit()->Action()->trigger(); });
+  mw->DoScanAction();
+  probe_.stop();
+  ASSERT_TRUE(Acted());
+  EXPECT_TRUE(mw->LastRunStopped());
+  boxes.Queue(platform::kMsgCancel);
+  QTest::qWait(20);
+  ASSERT_EQ(boxes.shown.size(), 1u);
+  EXPECT_EQ(boxes.shown[0].code, 51);
+  EXPECT_FALSE(QuitConfirmed());
+  EXPECT_TRUE(mw->isVisible());
+}
+
+TEST_F(RunControl, ANonFiniteTrajectoryOfAScanStopsAlone) {
+  // Velocities up to 1e308: the top row overflows within a few dozen steps.
+  mw->RedrawData(0.0, 3.0, 0.0, 1.0e308);
+  App::Get()->NSamples = 2;
+  const int32_t before = mw->NbrOfNotedPoints;
+  boxes.Queue(platform::kMsgOk);
+  mw->DoScanAction();
+  ASSERT_EQ(boxes.shown.size(), 1u);
+  EXPECT_EQ(boxes.shown[0].text, SabirTarvelo::StrNotFiniteScan);
+  EXPECT_EQ(mw->NbrTrajectoires, 1 + 4);
+  // The two bottom trajectories ran to the end: 102 points each.
+  EXPECT_GE(mw->NbrOfNotedPoints - before, 2 * 102);
+  EXPECT_LE(mw->NbrOfNotedPoints - before, 2 * 102 + 2);
+  for (int32_t i = before; i < mw->NbrOfNotedPoints; ++i) {
+    ASSERT_TRUE(std::isfinite(mw->STxn[i]));
+    ASSERT_TRUE(std::isfinite(mw->STVn[i]));
+  }
+  EXPECT_FALSE(mw->LastRunStopped());
+}
+
+TEST_F(RunControl, TheQuitShortcutDuringARunStopsItThenAsks) {
+  mw->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(mw));
+  App::Get()->TMax = 10000.0;
+  App::Get()->SomeThingHasChanged = true;
+  During(50, [&] { QTest::keyClick(mw, Qt::Key_Q, Qt::ControlModifier); });
+  FirstRun();
+  probe_.stop();
+  ASSERT_TRUE(Acted());
+  EXPECT_TRUE(mw->LastRunStopped());
+  EXPECT_TRUE(boxes.shown.empty());
+  boxes.Queue(platform::kMsgNo);
+  QTest::qWait(20);
+  ASSERT_EQ(boxes.shown.size(), 1u);
+  EXPECT_EQ(boxes.shown[0].code, 51);
+  EXPECT_TRUE(QuitConfirmed());
 }

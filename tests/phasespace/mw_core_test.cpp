@@ -107,11 +107,16 @@ TEST_F(MWCore, FoldingKeepsTheVelocityAndFoldsOnlyTheStoredCopy) {
     EXPECT_EQ(mw->STVn[mw->NbrOfNotedPoints - 1], 7.5);
   }
   EXPECT_EQ(mw->NbrOfNotedPoints, 5);
-  // A non-finite start neither hangs nor draws; far-away positions fold in bounded time.
-  mw->DoScanning(std::nan(""), 0.0, QColor(0, 0, 255));
+  // Far-away positions fold in bounded time. A non-finite state is not a point: the run
+  // stops there, stores nothing and says so.
   mw->DoScanning(1.0e300, 0.0, QColor(0, 0, 255));
-  EXPECT_EQ(mw->NbrOfNotedPoints, 7);
-  EXPECT_LE(std::fabs(mw->STxn[6]), 3.14159265);
+  EXPECT_EQ(mw->NbrOfNotedPoints, 6);
+  EXPECT_LE(std::fabs(mw->STxn[5]), 3.14159265);
+  boxes.Queue(platform::kMsgOk);
+  mw->DoScanning(std::nan(""), 0.0, QColor(0, 0, 255));
+  EXPECT_EQ(mw->NbrOfNotedPoints, 6);
+  ASSERT_EQ(boxes.shown.size(), 1u);
+  EXPECT_EQ(boxes.shown[0].text, SabirTarvelo::StrNotFinite);
 }
 
 TEST_F(MWCore, GetColorTable) {
@@ -382,7 +387,7 @@ TEST_F(MWCore, ProgressWindowProtocol) {
   EXPECT_FALSE(mw->TimerMonitor->isActive());
 }
 
-TEST_F(MWCore, NoRunStartsOrClosesTheWindowDuringARun) {
+TEST_F(MWCore, NoRunStartsDuringARun) {
   App::Get()->TMax = 10000.0;   // long enough for the run to yield to the event loop
   mw->show();
   int attempts = 0;
@@ -396,7 +401,6 @@ TEST_F(MWCore, NoRunStartsOrClosesTheWindowDuringARun) {
     mw->DoFirstScan();     // refused: a run is in progress
     mw->DoScanAction();
     mw->RedrawData(-1, 1, -1, 1);
-    mw->close();           // refused too
   });
   probe.start();
   FirstRun();
@@ -433,4 +437,56 @@ TEST_F(MWCore, CanvasPaintShowsThePicture) {
   mw->CurGraphics->Flush();
   ASSERT_EQ(shot.size(), mw->MyPict->size());
   EXPECT_TRUE(shot == *mw->MyPict);
+}
+
+TEST_F(MWCore, ANonFiniteFirstTrajectoryStopsWithItsMessage) {
+  App::Get()->Epsilon = 1.0e307;
+  App::Get()->TMax = 100.0;
+  boxes.Queue(platform::kMsgOk);
+  FirstRun();
+  ASSERT_EQ(boxes.shown.size(), 1u);
+  EXPECT_EQ(boxes.shown[0].text, SabirTarvelo::StrNotFinite);
+  EXPECT_GE(mw->NbrOfNotedPoints, 1);
+  EXPECT_LT(mw->NbrOfNotedPoints, 102);
+  for (int32_t i = 0; i < mw->NbrOfNotedPoints; ++i) {
+    ASSERT_TRUE(std::isfinite(mw->STxn[i]));
+    ASSERT_TRUE(std::isfinite(mw->STVn[i]));
+  }
+  EXPECT_FALSE(platform::RunInProgress());
+  EXPECT_TRUE(Monitor::Get()->PBOk->isEnabled());
+}
+
+TEST_F(MWCore, StoreBudgetEndsTheRunWithTheMemoryMessage) {
+  // About 304 points a trajectory, stored in chunks of 100 entries.
+  App* a = App::Get();
+  a->Omega = 3.03;
+  a->Pas = (6.2831853 / a->Omega) / a->NPas;
+  a->TMax = 100.0;
+  engine::PointStore::SetBudgetForTests(250 * engine::PointStore::kBytesPerPoint);
+  boxes.Queue(platform::kMsgOk);
+  FirstRun();
+  engine::PointStore::SetBudgetForTests(0);
+  EXPECT_EQ(mw->NbrOfNotedPoints, 200);   // a third chunk would pass the budget
+  EXPECT_EQ(mw->Store.Count(), 200);
+  ASSERT_EQ(boxes.shown.size(), 1u);
+  EXPECT_EQ(boxes.shown[0].text, SabirBasic::StrNotEnoughMemory);
+  EXPECT_FALSE(platform::RunInProgress());
+  // The same budget during a scan on worker threads.
+  engine::PointStore::SetBudgetForTests(1000 * engine::PointStore::kBytesPerPoint);
+  boxes.Queue(platform::kMsgOk);
+  mw->DoScanAction();
+  engine::PointStore::SetBudgetForTests(0);
+  EXPECT_EQ(mw->NbrOfNotedPoints, 1000);
+  ASSERT_EQ(boxes.shown.size(), 2u);
+  EXPECT_EQ(boxes.shown[1].text, SabirBasic::StrNotEnoughMemory);
+  EXPECT_TRUE(Monitor::Get()->PBOk->isEnabled());
+}
+
+TEST_F(MWCore, PictureMemoryIsReusedWhenItsSizeStays) {
+  App::Get()->TMax = 50.0;
+  FirstRun();
+  const uchar* bits = mw->MyPict->constBits();
+  FirstRun();
+  EXPECT_EQ(mw->MyPict->constBits(), bits);
+  EXPECT_EQ(mw->MyPict->size(), mw->Cnvs->size());
 }

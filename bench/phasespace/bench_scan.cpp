@@ -1,0 +1,283 @@
+// The main window's runs through the trajectory engine against the bare scalar loop
+// (bench/geometry/BareLoop.h: the same Runge-Kutta arithmetic on locals, no yields, no
+// store, no drawing), on the offscreen platform, in one run:
+//   - the default first trajectory (MW::DoFirstScan) / the bare default trajectory;
+//   - the default 3 x 3 scan on one worker / the bare loop over the same six grid points;
+//   - the 51 x 51 default scan on every core / the bare loop over the same 1,326 grid
+//     points, one after the other;
+//   - a rotating trajectory (start (0, pi)) over 20,000 periods / over 2,000 periods.
+// Single-threaded work is timed on the thread's processor clock; the one-worker scan on
+// the process's processor clock (both threads); the all-core scan on the wall clock.
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <ctime>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "app/App.h"
+#include "engine/ScanJob.h"
+#include "geometry/BareLoop.h"
+#include "geometry/Math.h"
+#include "phasespace/MW.h"
+#include "phasespace/Monitor.h"
+#include "texts/SabirBasic.h"
+#include "texts/SabirTarvelo.h"
+
+namespace {
+
+double Clock(clockid_t id) {
+  timespec ts{};
+  clock_gettime(id, &ts);
+  return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1.0e-9;
+}
+double ThreadSeconds() { return Clock(CLOCK_THREAD_CPUTIME_ID); }
+double ProcessSeconds() { return Clock(CLOCK_PROCESS_CPUTIME_ID); }
+double WallSeconds() { return Clock(CLOCK_MONOTONIC); }
+
+MW* Window() {
+  MW* mw = MW::Get();
+  if (!mw->isVisible()) mw->show();
+  return mw;
+}
+
+void Defaults() {
+  App* a = App::Get();
+  a->SetSimulationDefaults();
+  Math::xn.assign(2, 0.0);
+  Math::xm.assign(2, 0.0);
+  Math::x.assign(2, 0.0);
+  Math::xx.assign(2, 0.0);
+}
+
+void FirstScan() {
+  App::Get()->ParamsChanged = true;
+  Window()->DoFirstScan();
+}
+
+// The grid points of a scan of the full view that run (x = 0 and right of it).
+std::vector<std::pair<double, double>> GridPoints(int n) {
+  const double lo = -3.14159265, hi = 3.14159265;
+  const double d = (hi - lo) / (n - 1);
+  std::vector<std::pair<double, double>> g;
+  for (int i = 0; i < n; ++i)
+    for (int j = 0; j < n; ++j) {
+      const double x = lo + i * d, v = lo + j * d;
+      if (std::fabs(x) < 0.00001 || x > 0.0) g.emplace_back(x, v);
+    }
+  return g;
+}
+
+double BareGrid(int n) {
+  double sink = 0.0;
+  for (const auto& [x, v] : GridPoints(n)) {
+    const auto r = bench_geometry::BareTrajectory(1.01, 0.1, 100, 2000.0, x, v);
+    sink += r.x + r.v;
+  }
+  return sink;
+}
+
+// A scan of the full view with n x n samples after a default first trajectory.
+void PrepareScan(int n) {
+  Defaults();
+  App::Get()->NSamples = n;
+  FirstScan();
+}
+void Scan(int workers) {
+  MW* mw = Window();
+  mw->NbrOfNotedPoints = 2020;   // the first trajectory's points only
+  mw->NbrTrajectoires = 1;
+  MW::ScanWorkers = workers;
+  mw->DoScanAction();
+  MW::ScanWorkers = 0;
+}
+
+void Rotating(double periods) {
+  Defaults();
+  App* a = App::Get();
+  a->Position = 0.0;
+  a->Vitesse = 3.14159265;
+  a->TMax = periods;
+  FirstScan();
+}
+
+// --- benchmarks -------------------------------------------------------------------
+
+void BM_FirstTrajectory(benchmark::State& s) {
+  Defaults();
+  for (auto _ : s) {
+    const double t0 = ThreadSeconds();
+    FirstScan();
+    s.SetIterationTime(ThreadSeconds() - t0);
+  }
+}
+void BM_BareFirstTrajectory(benchmark::State& s) {
+  for (auto _ : s) {
+    const double t0 = ThreadSeconds();
+    benchmark::DoNotOptimize(bench_geometry::BareDefaultTrajectory());
+    s.SetIterationTime(ThreadSeconds() - t0);
+  }
+}
+void BM_Scan3x3OneWorker(benchmark::State& s) {
+  PrepareScan(3);
+  for (auto _ : s) {
+    const double t0 = ProcessSeconds();
+    Scan(1);
+    s.SetIterationTime(ProcessSeconds() - t0);
+  }
+}
+void BM_BareScan3x3(benchmark::State& s) {
+  for (auto _ : s) {
+    const double t0 = ThreadSeconds();
+    benchmark::DoNotOptimize(BareGrid(3));
+    s.SetIterationTime(ThreadSeconds() - t0);
+  }
+}
+// The longest time the event loop went without a turn during the all-core scans.
+double gLongestPauseMs = 0.0;
+double gPauseAt = 0.0;   // when it began, from the start of its scan
+
+void BM_Scan51x51AllCores(benchmark::State& s) {
+  PrepareScan(51);
+  QElapsedTimer clock;
+  clock.start();
+  qint64 last = -1;
+  qint64 started = 0;
+  QTimer probe;
+  probe.setInterval(0);
+  QObject::connect(&probe, &QTimer::timeout, [&] {
+    const qint64 now = clock.elapsed();
+    if (last >= 0 && now - last > gLongestPauseMs) {
+      gLongestPauseMs = static_cast<double>(now - last);
+      gPauseAt = static_cast<double>(last - started);
+    }
+    last = now;
+  });
+  for (auto _ : s) {
+    last = -1;
+    started = clock.elapsed();
+    probe.start();
+    const double t0 = WallSeconds();
+    Scan(0);
+    s.SetIterationTime(WallSeconds() - t0);
+    probe.stop();
+  }
+}
+void BM_BareScan51x51(benchmark::State& s) {
+  for (auto _ : s) {
+    const double t0 = ThreadSeconds();
+    benchmark::DoNotOptimize(BareGrid(51));
+    s.SetIterationTime(ThreadSeconds() - t0);
+  }
+}
+void BM_Rotating2000(benchmark::State& s) {
+  for (auto _ : s) {
+    const double t0 = ThreadSeconds();
+    Rotating(2000.0);
+    s.SetIterationTime(ThreadSeconds() - t0);
+  }
+}
+void BM_Rotating20000(benchmark::State& s) {
+  for (auto _ : s) {
+    const double t0 = ThreadSeconds();
+    Rotating(20000.0);
+    s.SetIterationTime(ThreadSeconds() - t0);
+  }
+}
+
+double Fastest(const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); }
+
+#define TARVELO_BENCH(fn, reps)                                                         \
+  BENCHMARK(fn)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1)->        \
+      Repetitions(reps)->ComputeStatistics("min", Fastest)->ReportAggregatesOnly(true)
+TARVELO_BENCH(BM_BareFirstTrajectory, 15);
+TARVELO_BENCH(BM_FirstTrajectory, 15);
+TARVELO_BENCH(BM_BareScan3x3, 7);
+TARVELO_BENCH(BM_Scan3x3OneWorker, 7);
+TARVELO_BENCH(BM_Scan51x51AllCores, 3);
+TARVELO_BENCH(BM_BareScan51x51, 1);
+TARVELO_BENCH(BM_Rotating2000, 5);
+TARVELO_BENCH(BM_Rotating20000, 3);
+#undef TARVELO_BENCH
+
+// Keeps each benchmark's median and fastest repetition (milliseconds).
+class RecordingReporter : public benchmark::ConsoleReporter {
+ public:
+  std::map<std::string, double> median, fastest;
+  void ReportRuns(const std::vector<Run>& runs) override {
+    for (const Run& run : runs) {
+      const std::string name = run.run_name.function_name;
+      const double ms =
+          run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit) * 1.0e3;
+      if (run.run_type == Run::RT_Aggregate) {
+        if (run.aggregate_name == "median") median[name] = ms;
+        if (run.aggregate_name == "min") fastest[name] = ms;
+        if (run.aggregate_name == "mean" && !median.count(name)) median[name] = ms;
+      } else if (run.iterations > 0) {
+        if (!median.count(name)) median[name] = ms;
+        fastest[name] = fastest.count(name) ? std::min(fastest[name], ms) : ms;
+      }
+    }
+    ConsoleReporter::ReportRuns(runs);
+  }
+};
+
+void Ratio(const RecordingReporter& r, const char* what, const std::string& a,
+           const std::string& b, double target) {
+  if (!r.median.count(a) || !r.median.count(b)) return;
+  const double ma = r.median.at(a), mb = r.median.at(b);
+  const double fa = r.fastest.count(a) ? r.fastest.at(a) : ma;
+  const double fb = r.fastest.count(b) ? r.fastest.at(b) : mb;
+  std::printf("  %-40s %10.2f / %10.2f ms  ratio %.3f  (fastest %.3f)  target <= %.2f  %s\n", what,
+              ma, mb, ma / mb, fa / fb, target, ma / mb <= target ? "met" : "NOT MET");
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  QTemporaryDir runtime;
+  if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR") && runtime.isValid())
+    qputenv("XDG_RUNTIME_DIR", runtime.path().toLocal8Bit());
+  QApplication app(argc, argv);
+  Defaults();
+  SabirBasic::Langage = 0;
+  SabirTarvelo::SetParamsLangage();
+  FirstScan();   // warm up: fonts, picture, progress window
+
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  RecordingReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  benchmark::Shutdown();
+
+  const int cores = engine::ScanJob::Processors();
+  const double steps51 = static_cast<double>(GridPoints(51).size()) * 202000.0;
+  std::printf("\nprocessors reported: %d\n", cores);
+  std::printf("ratios (median of the repetitions):\n");
+  Ratio(reporter, "first trajectory / bare", "BM_FirstTrajectory", "BM_BareFirstTrajectory", 1.15);
+  Ratio(reporter, "3 x 3 scan, one worker / bare", "BM_Scan3x3OneWorker", "BM_BareScan3x3", 1.15);
+  Ratio(reporter, "51 x 51 scan, all cores / bare sequential", "BM_Scan51x51AllCores",
+        "BM_BareScan51x51", 0.20);
+  Ratio(reporter, "rotating 20,000 periods / 2,000 periods", "BM_Rotating20000", "BM_Rotating2000",
+        11.0);
+  if (reporter.median.count("BM_Scan51x51AllCores") && reporter.median.count("BM_BareScan51x51")) {
+    std::printf("51 x 51 scan: %.1f ns/step on %d processors (wall), bare loop %.1f ns/step "
+                "(one core); line to beat: 33 ns/step\n",
+                reporter.median.at("BM_Scan51x51AllCores") * 1e6 / steps51, cores,
+                reporter.median.at("BM_BareScan51x51") * 1e6 / steps51);
+  }
+  if (reporter.median.count("BM_Scan51x51AllCores"))
+    std::printf("longest pause of the event loop during the all-core scans: %.0f ms, "
+                "%.0f ms into its scan (target <= 100)\n", gLongestPauseMs, gPauseAt);
+  delete MW::Existing();
+  return 0;
+}

@@ -1,0 +1,109 @@
+#pragma once
+// A scan's trajectories integrated as batches on worker threads.
+//
+// The trajectories (in grid order) are cut into batches of consecutive trajectories.
+// A batch is integrated in lockstep: all its trajectories share one time sequence, so
+// the forcing sines of a step are computed once for the whole batch. Worker threads
+// (std::thread: the standard library is all it takes, and the program needs nothing
+// but independent jobs and a stop flag) take the batches in grid order; the owner
+// takes the finished trajectories in grid order too, so that what it stores and draws
+// comes in the order of a sequential scan, and it gives each back once used. Workers
+// stay at most a few batches ahead of the owner, which bounds the memory in flight.
+//
+// A trajectory whose state leaves the finite numbers stops alone (End::NotFinite);
+// RequestStop ends every trajectory at its next step (End::Stopped) with the points
+// computed so far.
+#include <atomic>
+#include <condition_variable>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include "engine/Integrator.h"
+
+namespace engine {
+
+struct Initial {
+  double x = 0.0, v = 0.0;
+};
+
+struct SectionPoint {
+  double x = 0.0, v = 0.0;   // position folded, velocity as integrated
+};
+
+class ScanJob {
+ public:
+  struct Options {
+    int workers = 0;            // 0: one per processor
+    int batchSize = 0;          // 0: chosen from the job's size
+    int64_t memoryInFlight = 0; // bytes of points the workers may hold (0: a default)
+  };
+
+  ScanJob(const Params& p, std::vector<Initial> starts, const Options& options);
+  ScanJob(const Params& p, std::vector<Initial> starts) : ScanJob(p, std::move(starts), Options{}) {}
+  ~ScanJob();
+  ScanJob(const ScanJob&) = delete;
+  ScanJob& operator=(const ScanJob&) = delete;
+
+  // Starts the workers.
+  void Start();
+  // Every trajectory ends at its next step; batches not begun stay empty.
+  void RequestStop();
+  bool StopRequested() const { return stop_.load(std::memory_order_relaxed); }
+
+  size_t Count() const { return starts_.size(); }
+  // Waits at most `milliseconds` for trajectory i to be finished; true when it is.
+  bool WaitFinished(size_t i, int milliseconds);
+  // A finished trajectory's points and how it ended.
+  const std::vector<SectionPoint>& Points(size_t i) const { return points_[i]; }
+  End EndOf(size_t i) const { return ends_[i]; }
+  // Gives trajectory i's points back; the owner calls it in grid order.
+  void Release(size_t i);
+  // Waits for the workers to end (after RequestStop, or when every batch is done).
+  void Join();
+
+  // Section points computed so far, by all workers.
+  int64_t ComputedPoints() const { return computed_.load(std::memory_order_relaxed); }
+  // True when a worker could not have the memory for its points (its batch then
+  // ended as stopped, and the job stops).
+  bool MemoryFailed() const { return memoryFailed_.load(); }
+
+  int Workers() const { return workers_; }
+  int BatchSize() const { return static_cast<int>(batchSize_); }
+  // The processors the system reports, at least one (a report of none counts as one).
+  static int Processors();
+  // Tests: the count the system is taken to report (negative: the system's own).
+  static void SetReportedProcessorsForTests(int n);
+  // Section points a trajectory of these parameters takes (an upper bound).
+  static int64_t PointsPerTrajectory(const Params& p);
+
+ private:
+  void WorkerLoop();
+  void RunBatch(size_t b);
+
+  Params p_;
+  std::vector<Initial> starts_;
+  std::vector<std::vector<SectionPoint>> points_;
+  std::vector<End> ends_;
+  size_t batchSize_ = 1;
+  size_t batches_ = 0;
+  size_t window_ = 1;
+  int workers_ = 1;
+
+  std::mutex m_;
+  std::condition_variable ownerCv_;    // a batch finished
+  std::condition_variable workerCv_;   // the owner gave a batch back, or stop
+  std::vector<uint8_t> done_;          // per batch, under m_
+  size_t nextBatch_ = 0;               // under m_
+  size_t releasedBatches_ = 0;         // under m_
+  std::atomic<bool> stop_{false};
+  std::atomic<bool> memoryFailed_{false};
+  std::atomic<int64_t> computed_{0};
+  std::vector<std::thread> threads_;
+  bool joined_ = false;
+};
+
+}  // namespace engine

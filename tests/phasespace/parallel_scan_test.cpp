@@ -1,0 +1,162 @@
+// A scan on worker threads gives what a scan one trajectory after the other gives:
+// the same store (count and every value), the same counters, progress and texts, and
+// a pixel-identical picture, at 1, 2 and all cores; on the default parameters, a
+// chaotic set and a set with rotating trajectories, on the full view and zoomed.
+#include <QTest>
+#include <cstring>
+#include <cmath>
+#include <vector>
+
+#include "PhaseSpaceFixture.h"
+#include "engine/Fold.h"
+#include "engine/ScanJob.h"
+#include "platform/Numbers.h"
+
+namespace {
+
+struct ParamSet {
+  const char* name;
+  double omega, epsilon;
+  int32_t npas;
+  double tmax;
+  double vmin, vmax;
+  int32_t samples;
+};
+
+const ParamSet kSets[] = {
+    {"default", 1.01, 0.1, 100, 2000.0, -3.14159265, 3.14159265, 3},
+    {"chaotic", 0.7, 1.3, 50, 300.0, -3.14159265, 3.14159265, 7},
+    {"rotating", 1.01, 0.1, 100, 400.0, -6.0, 6.0, 6},
+};
+
+struct Outcome {
+  std::vector<double> x, v;
+  std::vector<QRgb> colour;
+  int32_t points = 0, trajectories = 0, bar = 0;
+  QString status, sample, info;
+  QImage picture;
+};
+
+class ParallelScan : public PhaseSpaceTest {
+ protected:
+  void TearDown() override {
+    MW::ScanWorkers = 0;
+    PhaseSpaceTest::TearDown();
+  }
+  // A fresh window with the set's parameters, its first trajectory, an optional zoom,
+  // then the scan with the given workers (negative: one trajectory after the other).
+  Outcome Scan(const ParamSet& s, int workers, bool zoom) {
+    if (MW* old = MW::Existing()) delete old;
+    App* a = App::Get();
+    a->SetSimulationDefaults();
+    a->Omega = s.omega;
+    a->Epsilon = s.epsilon;
+    a->NPas = s.npas;
+    a->Pas = (6.2831853 / a->Omega) / a->NPas;
+    a->TMax = s.tmax;
+    a->VMin = s.vmin;
+    a->VMax = s.vmax;
+    a->NSamples = s.samples;
+    mw = MW::Get();
+    mw->show();
+    FirstRun();
+    if (zoom) {
+      mw->OriginalWindowIsOn = false;
+      mw->RedrawData(-1.0, 2.5, -1.5, 2.0);
+    }
+    MW::ScanWorkers = workers;
+    mw->DoScanAction();
+    MW::ScanWorkers = 0;
+    Outcome o;
+    for (int32_t i = 0; i < mw->NbrOfNotedPoints; ++i) {
+      o.x.push_back(mw->STxn[i]);
+      o.v.push_back(mw->STVn[i]);
+      o.colour.push_back(mw->STColor[i].rgb());
+    }
+    o.points = mw->NbrOfNotedPoints;
+    o.trajectories = mw->NbrTrajectoires;
+    o.bar = Monitor::Get()->PBProgress->Value();
+    o.status = mw->STMousePos->text();
+    o.sample = Monitor::Get()->STIJ->text();
+    o.info = mw->STError->text();
+    mw->CurGraphics->Flush();
+    o.picture = mw->MyPict->copy();
+    return o;
+  }
+};
+
+void ExpectSame(const Outcome& got, const Outcome& want, const std::string& what) {
+  EXPECT_EQ(got.points, want.points) << what;
+  EXPECT_EQ(got.trajectories, want.trajectories) << what;
+  EXPECT_EQ(got.bar, want.bar) << what;
+  EXPECT_EQ(got.status, want.status) << what;
+  EXPECT_EQ(got.sample, want.sample) << what;
+  EXPECT_EQ(got.info, want.info) << what;
+  ASSERT_EQ(got.x.size(), want.x.size()) << what;
+  for (size_t i = 0; i < got.x.size(); ++i) {
+    ASSERT_EQ(std::memcmp(&got.x[i], &want.x[i], sizeof(double)), 0) << what << " x " << i;
+    ASSERT_EQ(std::memcmp(&got.v[i], &want.v[i], sizeof(double)), 0) << what << " v " << i;
+    ASSERT_EQ(got.colour[i], want.colour[i]) << what << " colour " << i;
+  }
+  EXPECT_TRUE(got.picture == want.picture) << what << ": the pictures differ";
+}
+
+}  // namespace
+
+TEST_F(ParallelScan, SameStoreAndPictureAtEveryCoreCount) {
+  const int all = engine::ScanJob::Processors();
+  for (const ParamSet& s : kSets) {
+    for (bool zoom : {false, true}) {
+      if (zoom && std::string(s.name) != "chaotic") continue;
+      const Outcome sequential = Scan(s, -1, zoom);
+      ASSERT_GT(sequential.points, 0);
+      for (int workers : {1, 2, all}) {
+        const Outcome parallel = Scan(s, workers, zoom);
+        ExpectSame(parallel, sequential,
+                   std::string(s.name) + (zoom ? " zoomed" : "") + " at " + std::to_string(workers));
+      }
+    }
+  }
+  EXPECT_TRUE(boxes.shown.empty());
+}
+
+// The scan's store holds, after the first trajectory, every grid point that runs in
+// grid order, each computed as the program's integration module computes it.
+TEST_F(ParallelScan, StoreMatchesTheIntegrationModuleStepByStep) {
+  const ParamSet& s = kSets[1];
+  const Outcome o = Scan(s, 0, false);
+  App* a = App::Get();
+  Math::BindParameters(&a->Omega, &a->Epsilon);
+  const double lo = -3.14159265, hi = 3.14159265;
+  const int n = s.samples;
+  const double dx = (hi - lo) / (n - 1), dv = (s.vmax - s.vmin) / (n - 1);
+  std::vector<double> xs, vs;
+  // The first trajectory, then the grid.
+  auto run = [&](double x0, double v0) {
+    Math::xn[0] = x0;
+    Math::xn[1] = v0;
+    Math::tn = 0.0;
+    int32_t k = 0;
+    while (Math::tn <= a->TMax * 6.2831853) {
+      if (k++ % a->NPas == 0) {
+        xs.push_back(engine::FoldByRepeatedSubtraction(Math::xn[0]));
+        vs.push_back(Math::xn[1]);
+      }
+      Math::RungeKutta(Math::tn, Math::xn, Math::xm, Math::h, Math::tm);
+      Math::tn = Math::tm;
+      Math::xn[0] = Math::xm[0];
+      Math::xn[1] = Math::xm[1];
+    }
+  };
+  run(a->Position, a->Vitesse);
+  for (int i = 0; i < n; ++i)
+    for (int j = 0; j < n; ++j) {
+      const double x0 = lo + i * dx, v0 = s.vmin + j * dv;
+      if (std::fabs(x0) < 0.00001 || x0 > 0.0) run(x0, v0);
+    }
+  ASSERT_EQ(xs.size(), o.x.size());
+  for (size_t i = 0; i < xs.size(); ++i) {
+    ASSERT_EQ(std::memcmp(&xs[i], &o.x[i], sizeof(double)), 0) << i;
+    ASSERT_EQ(std::memcmp(&vs[i], &o.v[i], sizeof(double)), 0) << i;
+  }
+}
