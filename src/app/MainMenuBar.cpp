@@ -7,6 +7,7 @@
 
 #include "app/App.h"
 #include "app/Startup.h"
+#include "platform/Guard.h"
 
 namespace {
 
@@ -128,7 +129,7 @@ void MainMenuBar::BuildRows(const char* menuName) {
 void MainMenuBar::WireQuitItem() {
   platform::MenuItem* item = Find(QStringLiteral("FileQuit"));
   if (!item || !item->Action()) return;
-  connect(item->Action(), &QAction::triggered, this, [] { RequestQuit(); });
+  connect(item->Action(), &QAction::triggered, this, platform::Guarded([] { RequestQuit(); }));
 }
 
 bool RequestQuit() {

@@ -8,6 +8,7 @@
 #include "numfields/EditNum.h"
 #include "platform/Numbers.h"
 #include "texts/SabirTarvelo.h"
+#include "platform/Guard.h"
 
 QPointer<ScanDlg> ScanDlg::instance_;
 
@@ -52,8 +53,8 @@ void ScanDlg::_CreateControls0() {
   setTabOrder(PBOk, PBCancel);
   setTabOrder(PBCancel, CCNSamples->EF);
 
-  connect(PBOk, &QPushButton::clicked, this, [this] { PBOk_Action(); });
-  connect(PBCancel, &QPushButton::clicked, this, [this] { PBCancel_Action(); });
+  connect(PBOk, &QPushButton::clicked, this, platform::Guarded([this] { PBOk_Action(); }));
+  connect(PBCancel, &QPushButton::clicked, this, platform::Guarded([this] { PBCancel_Action(); }));
 }
 
 void ScanDlg::PBOk_Action() {
@@ -97,13 +98,13 @@ void ScanDlg::Init() {
 void ScanDlg::showEvent(QShowEvent* e) {
   QDialog::showEvent(e);
   // The first show activates the dialog.
-  Event_Activate();
+  platform::AtEdge([this] { Event_Activate(); });
 }
 
 void ScanDlg::changeEvent(QEvent* e) {
   QDialog::changeEvent(e);
   if (e->type() == QEvent::ActivationChange && isVisible() && isActiveWindow())
-    Event_Activate();
+    platform::AtEdge([this] { Event_Activate(); });
 }
 
 void ScanDlg::closeEvent(QCloseEvent* e) {

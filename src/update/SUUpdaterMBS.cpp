@@ -14,6 +14,7 @@
 #include "texts/MakerSettings.h"
 #include "texts/SabirBasic.h"
 #include "update/SparkleModule.h"
+#include "platform/Guard.h"
 
 namespace {
 
@@ -212,10 +213,10 @@ void SUUpdaterMBS::StartCheck(bool withMessages) {
   if (!deadline_) {
     deadline_ = new QTimer(this);
     deadline_->setSingleShot(true);
-    connect(deadline_, &QTimer::timeout, this, [this] {
+    connect(deadline_, &QTimer::timeout, this, platform::Guarded([this] {
       Stop(QStringLiteral("The update check took longer than %1 seconds and was stopped.")
                .arg(kCheckDeadlineMs / 1000));
-    });
+    }));
   }
   QNetworkRequest request(FeedURL());
   request.setTransferTimeout(kCheckDeadlineMs);
@@ -232,27 +233,31 @@ void SUUpdaterMBS::StartCheck(bool withMessages) {
   // The body is taken as it comes, never more than a little past the limit.
   reply->setReadBufferSize(64 * 1024);
   deadline_->start(kCheckDeadlineMs);
-  connect(reply, &QNetworkReply::metaDataChanged, this, [this, reply] {
+  connect(reply, &QNetworkReply::metaDataChanged, this, platform::Guarded([this, reply] {
     const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
     if (reply == reply_ && length.isValid() && length.toLongLong() > kMaxFeedBytes) Stop(TooLarge());
-  });
-  connect(reply, &QNetworkReply::readyRead, this, [this, reply] {
+  }));
+  connect(reply, &QNetworkReply::readyRead, this, platform::Guarded([this, reply] {
     if (reply != reply_) return;
     body_ += reply->read(kMaxFeedBytes + 1 - body_.size());
     if (body_.size() > kMaxFeedBytes) Stop(TooLarge());
-  });
+  }));
   connect(reply, &QNetworkReply::redirected, this, [this, reply](const QUrl& to) {
-    if (reply != reply_) return;
-    const QUrl target = current_.resolved(to);
-    if (IsAllowedRedirect(current_, target)) {
-      current_ = target;
-      emit reply->redirectAllowed();
-    } else {
-      Stop(QStringLiteral("The update feed sends the check to an address that is not allowed: %1")
-               .arg(target.toString()));
-    }
+    platform::AtEdge([&] { Redirected(reply, to); });
   });
-  connect(reply, &QNetworkReply::finished, this, &SUUpdaterMBS::Finished);
+  connect(reply, &QNetworkReply::finished, this, platform::Guarded([this] { Finished(); }));
+}
+
+void SUUpdaterMBS::Redirected(QNetworkReply* reply, const QUrl& to) {
+  if (reply != reply_) return;
+  const QUrl target = current_.resolved(to);
+  if (IsAllowedRedirect(current_, target)) {
+    current_ = target;
+    emit reply->redirectAllowed();
+  } else {
+    Stop(QStringLiteral("The update feed sends the check to an address that is not allowed: %1")
+             .arg(target.toString()));
+  }
 }
 
 QString SUUpdaterMBS::TooLarge() {

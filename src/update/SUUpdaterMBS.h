@@ -93,6 +93,7 @@ class SUUpdaterMBS : public QObject {
   // Ends the running check with `why` as its error.
   void Stop(const QString& why);
   static QString TooLarge();
+  void Redirected(QNetworkReply* reply, const QUrl& to);
   void Finished();
   void ShowNewer(const SUAppcastItemMBS& item);
   QNetworkAccessManager* net_ = nullptr;
