@@ -30,8 +30,8 @@ void ReportReadError(const platform::FolderItem& f) {
                    SabirBasic::Warning + " !");
 }
 
-// The value of an integer line when it lies in [lo, hi]; otherwise `fallback`, and
-// `damaged` is set. A NaN or infinite number is out of every range.
+// The value of an integer line when its whole part lies in [lo, hi]; otherwise
+// `fallback`, and `damaged` is set. A NaN or infinite number is out of every range.
 int32_t CheckedInteger(const QString& line, int32_t lo, int32_t hi, int32_t fallback, bool* damaged) {
   const double v = platform::Val(line);
   if (!(v >= lo && v < hi + 1.0)) {
