@@ -17,15 +17,28 @@
 
 namespace {
 
-// Every write produces all thirteen lines, so the file it leaves is of this version,
-// whatever version the file that was read said.
-constexpr int32_t kWrittenPrefsVersion = 2;
-
-int32_t IntegerLine(const QString& line) { return platform::ToInt32(platform::Val(line)); }
+// A sound preferences file is a few hundred bytes; more than this is not read, and a
+// line longer than a few kilobytes counts as damage.
+constexpr qint64 kMaxPrefsBytes = 64 * 1024;
+constexpr qsizetype kMaxLineChars = 4096;
+// The reference length the preferences dialog accepts, in millimetres.
+constexpr double kMinLength = 50.0;
+constexpr double kMaxLength = 200.0;
 
 void ReportReadError(const platform::FolderItem& f) {
   platform::MsgBox(f.DisplayName() + ". " + SabirBasic::ReadFileError, platform::kMsgCaution,
                    SabirBasic::Warning + " !");
+}
+
+// The value of an integer line when its whole part lies in [lo, hi]; otherwise
+// `fallback`, and `damaged` is set. A NaN or infinite number is out of every range.
+int32_t CheckedInteger(const QString& line, int32_t lo, int32_t hi, int32_t fallback, bool* damaged) {
+  const double v = platform::Val(line);
+  if (!(v >= lo && v < hi + 1.0)) {
+    *damaged = true;
+    return fallback;
+  }
+  return platform::ToInt32(v);
 }
 
 }  // namespace
@@ -36,14 +49,22 @@ void App::ReadPreferences() {
     WritePreferences();
     return;
   }
-  std::unique_ptr<platform::TextInputStream> in = platform::TextInputStream::Open(f);
+  // Only a regular file is read, and only its first kilobytes: a pipe, a device or a
+  // huge file counts as unreadable instead of holding up the start.
+  std::unique_ptr<platform::TextInputStream> in = platform::TextInputStream::Open(f, kMaxPrefsBytes);
   if (!in) {
     ReportReadError(f);
     WritePreferences();
     return;
   }
-  // A file that ends before its last expected line is damaged: what was read stays, the
-  // rest keeps its start-up value, and the file is written again whole.
+  // A value the program cannot use takes its start-up value (the one held now), and
+  // the file is reported once and written again with sound values.
+  const int32_t startVersion = PrefVersion, startUnit = Unit, startOrientation = Orientation;
+  const int32_t startLangage = SabirBasic::Langage;
+  const double startLength = Longueur;
+  bool damaged = false;
+  // A file that ends before its last expected line, or holds an overlong line, is
+  // damaged from there on: what was read stays, the rest keeps its start-up value.
   bool complete = true;
   auto next = [&](QString* line) {
     if (!complete || in->EndOfFile()) {
@@ -51,18 +72,28 @@ void App::ReadPreferences() {
       return false;
     }
     const QString text = in->ReadLine();
+    if (text.size() > kMaxLineChars) {
+      complete = false;
+      return false;
+    }
     if (line) *line = text;
     return true;
   };
   QString line;
-  if (next(nullptr) && next(&line)) PrefVersion = IntegerLine(line);
+  if (next(nullptr) && next(&line)) PrefVersion = CheckedInteger(line, 1, 2, startVersion, &damaged);
   if (next(nullptr) && next(&line)) {
-    Longueur = platform::Val(line);
+    const double length = platform::Val(line);
+    if (length >= kMinLength && length <= kMaxLength) {
+      Longueur = length;
+    } else {
+      Longueur = startLength;
+      damaged = true;
+    }
     Scale = Longueur / 500.0;
   }
-  if (next(nullptr) && next(&line)) Unit = IntegerLine(line);
-  if (next(nullptr) && next(&line)) SabirBasic::Langage = IntegerLine(line);
-  if (next(nullptr) && next(&line)) Orientation = IntegerLine(line);
+  if (next(nullptr) && next(&line)) Unit = CheckedInteger(line, 0, 1, startUnit, &damaged);
+  if (next(nullptr) && next(&line)) SabirBasic::Langage = CheckedInteger(line, 0, 1, startLangage, &damaged);
+  if (next(nullptr) && next(&line)) Orientation = CheckedInteger(line, 1, 2, startOrientation, &damaged);
   if (complete && PrefVersion > 1) {
     // Lines 11 and 12 belong to the update module, line 13 to the language choice.
     if (in->EndOfFile()) {
@@ -72,7 +103,8 @@ void App::ReadPreferences() {
       if (next(&line)) {
         if (platform::Val(line) == 1.0) {
           AutoLangModule::Automatic = true;
-          SabirBasic::Langage = IntegerLine(AutoLangModule::kAutoLangage());
+          const int32_t automatic = platform::ToInt32(platform::Val(AutoLangModule::kAutoLangage()));
+          SabirBasic::Langage = automatic == 0 || automatic == 1 ? automatic : startLangage;
         } else {
           AutoLangModule::Automatic = false;
         }
@@ -80,7 +112,7 @@ void App::ReadPreferences() {
     }
   }
   in->Close();
-  if (!complete) {
+  if (!complete || damaged) {
     ReportReadError(f);
     WritePreferences();
   }
@@ -88,11 +120,13 @@ void App::ReadPreferences() {
 
 bool App::WritePreferences() {
   const platform::FolderItem f(PrefFile);
+  // The lines go out as one whole-file write: on a full disk or any other failure the
+  // former file stays as it was.
   std::unique_ptr<platform::TextOutputStream> out = platform::TextOutputStream::Create(f);
   bool ok = out != nullptr;
   if (ok) {
     ok = out->WriteLine(QStringLiteral("PrefsVersion")) &&
-         out->WriteLine(QString::number(kWrittenPrefsVersion)) &&
+         out->WriteLine(QString::number(PrefVersion)) &&
          out->WriteLine(QStringLiteral("Ref Length")) &&
          out->WriteLine(platform::Format(Longueur, QStringLiteral("###.00000"))) &&
          out->WriteLine(QStringLiteral("Units")) && out->WriteLine(QString::number(Unit)) &&
@@ -104,8 +138,7 @@ bool App::WritePreferences() {
       SparkleModule::WriteCheckStartPrefs(*out);
       ok = out->WriteLine(AutoLangModule::Automatic ? QStringLiteral("1") : QStringLiteral("0"));
     }
-    // Nothing replaces the old file unless every line went out and the commit succeeds.
-    ok = out->Close() && ok;
+    ok = ok && out->Close();
   }
   if (!ok) {
     // A failure always ends in a message, even when the system gave no reason.

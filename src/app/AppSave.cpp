@@ -1,18 +1,20 @@
 // Saving the main window's picture as a JPEG file, with the information line of the
 // last run stamped on it.
 #include <QDir>
+#include <QBuffer>
 #include <QFileInfo>
 #include <QImage>
 #include <QImageWriter>
 #include <QLabel>
-#include <QSaveFile>
 
 #include "app/App.h"
 #include "app/AppSvcPage.h"
 #include "phasespace/MW.h"
+#include "platform/FileRef.h"
 #include "platform/Graphics.h"
 #include "platform/MsgBox.h"
 #include "platform/Seams.h"
+#include "platform/WholeFile.h"
 #include "texts/SabirBasic.h"
 #include "texts/SabirTarvelo.h"
 
@@ -20,14 +22,13 @@ namespace {
 
 // Writes the picture whole or not at all: a failed write leaves any former file as it was.
 bool WriteJpeg(const QImage& picture, const QString& path) {
-  QSaveFile file(path);
-  if (!file.open(QIODevice::WriteOnly)) return false;
-  QImageWriter writer(&file, "jpg");
-  if (!writer.write(picture)) {
-    file.cancelWriting();
-    return false;
-  }
-  return file.commit();
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  if (!buffer.open(QIODevice::WriteOnly)) return false;
+  QImageWriter writer(&buffer, "jpg");
+  if (!writer.write(picture)) return false;
+  buffer.close();
+  return platform::WriteWholeFile(platform::FolderItem(path), bytes) == platform::kFileOk;
 }
 
 }  // namespace

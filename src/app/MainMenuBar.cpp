@@ -8,6 +8,7 @@
 #include "app/App.h"
 #include "app/Startup.h"
 #include "phasespace/MW.h"
+#include "platform/Guard.h"
 
 namespace {
 
@@ -129,7 +130,7 @@ void MainMenuBar::BuildRows(const char* menuName) {
 void MainMenuBar::WireQuitItem() {
   platform::MenuItem* item = Find(QStringLiteral("FileQuit"));
   if (!item || !item->Action()) return;
-  connect(item->Action(), &QAction::triggered, this, [] { RequestQuit(); });
+  connect(item->Action(), &QAction::triggered, this, platform::Guarded([] { RequestQuit(); }));
 }
 
 bool RequestQuit() {

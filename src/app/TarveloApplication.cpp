@@ -1,13 +1,14 @@
 #include "app/TarveloApplication.h"
 
+#include "platform/Guard.h"
 #include "platform/MsgBox.h"
 #include "texts/SabirBasic.h"
 
-TarveloApplication::TarveloApplication(int& argc, char** argv) : QApplication(argc, argv) {}
-
-bool TarveloApplication::notify(QObject* receiver, QEvent* event) {
-  return Guarded([&] { return QApplication::notify(receiver, event); });
+TarveloApplication::TarveloApplication(int& argc, char** argv) : QApplication(argc, argv) {
+  platform::SetEscapedErrorReporter(&TarveloApplication::ReportEscapedError);
 }
+
+TarveloApplication::~TarveloApplication() { platform::SetEscapedErrorReporter({}); }
 
 void TarveloApplication::ReportEscapedError(const QString& text) {
   // Before the first language switch the texts are still empty.

@@ -12,6 +12,7 @@
 #include <cmath>
 
 #include "platform/Numbers.h"
+#include "platform/Guard.h"
 
 namespace {
 constexpr int32_t kGap = 5;
@@ -172,9 +173,10 @@ ContainerNumEdit::ContainerNumEdit(QWidget* parent) : QWidget(parent) {
   CTUnit->setGeometry(142, 26, 93, 20);
   CTUnit->SetTextAlign(0);
 
-  connect(EF, &EditNum::ValueChange, this, &ContainerNumEdit::EF_ValueChange);
-  connect(UpDownArrows1, &UpDownArrows::Up, this, &ContainerNumEdit::UpDownArrows1_Up);
-  connect(UpDownArrows1, &UpDownArrows::Down, this, &ContainerNumEdit::UpDownArrows1_Down);
+  connect(EF, &EditNum::ValueChange, this,
+          [this](EditNum* sender) { platform::AtEdge([&] { EF_ValueChange(sender); }); });
+  connect(UpDownArrows1, &UpDownArrows::Up, this, platform::Guarded([this] { UpDownArrows1_Up(); }));
+  connect(UpDownArrows1, &UpDownArrows::Down, this, platform::Guarded([this] { UpDownArrows1_Down(); }));
 
   WatchHolders();
 }

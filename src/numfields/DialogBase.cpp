@@ -8,6 +8,7 @@
 #include <QShowEvent>
 
 #include "platform/Seams.h"
+#include "platform/Guard.h"
 
 ActivatingDialog::ActivatingDialog(QWidget* parent) : QDialog(parent) {}
 
@@ -25,7 +26,7 @@ void ActivatingDialog::showEvent(QShowEvent* e) {
   if (minimumSize() != size() || maximumSize() != size()) setFixedSize(size());
   wasDeactivated_ = false;
   // Every showing activates the dialog, whether or not the window system reports it.
-  Event_Activate();
+  platform::AtEdge([this] { Event_Activate(); });
 }
 
 void ActivatingDialog::hideEvent(QHideEvent* e) {
@@ -44,7 +45,7 @@ bool ActivatingDialog::event(QEvent* e) {
     wasDeactivated_ = false;
     const bool r = QDialog::event(e);
     reactivating_ = true;
-    Event_Activate();
+    platform::AtEdge([this] { Event_Activate(); });
     reactivating_ = false;
     return r;
   }

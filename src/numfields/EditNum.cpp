@@ -11,6 +11,7 @@
 #include <limits>
 
 #include "platform/MsgBox.h"
+#include "platform/Guard.h"
 #include "platform/Numbers.h"
 
 bool EditNumWarningTexts(int32_t langage, QString& min, QString& max, QString& warning) {
@@ -233,17 +234,21 @@ void EditNum::focusOutEvent(QFocusEvent* e) {
     return;
   // Checked once the focus has settled, so that a message and the focus given back
   // come after the move that the user made, not inside it.
-  QTimer::singleShot(0, this, [this] {
+  QTimer::singleShot(0, this, platform::Guarded([this] {
     if (!CanChange || !isVisible()) return;
     if (NeedsAttention(Commit())) TakeFocusBack();
-  });
+  }));
 }
 
 void EditNum::keyPressEvent(QKeyEvent* e) {
   if ((e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) && CanChange) {
     // Return commits; only a text that stands goes on to the dialog's default button.
-    if (NeedsAttention(Commit())) {
+    const bool refused = platform::AtEdge([this] {
+      if (!NeedsAttention(Commit())) return false;
       TakeFocusBack();
+      return true;
+    });
+    if (refused) {
       e->accept();
       return;
     }

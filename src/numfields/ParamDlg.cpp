@@ -10,6 +10,7 @@
 #include "platform/Seams.h"
 #include "texts/SabirBasic.h"
 #include "texts/SabirTarvelo.h"
+#include "platform/Guard.h"
 
 QPointer<ParamDlg> ParamDlg::instance_;
 
@@ -115,10 +116,10 @@ ParamDlg::ParamDlg() {
 
   CVMin = makeField("CVMin", 60, 702, 186);
 
-  connect(PBOk, &QPushButton::clicked, this, &ParamDlg::PBOk_Action);
-  connect(PBCancel, &QPushButton::clicked, this, &ParamDlg::PBCancel_Action);
+  connect(PBOk, &QPushButton::clicked, this, platform::Guarded([this] { PBOk_Action(); }));
+  connect(PBCancel, &QPushButton::clicked, this, platform::Guarded([this] { PBCancel_Action(); }));
   connect(RectColor, &ColorRect::MouseDown, this,
-          [this](int x, int y) { RectColor_MouseDown(x, y); });
+          [this](int x, int y) { platform::AtEdge([&] { RectColor_MouseDown(x, y); }); });
 
   // Keyboard order: the buttons, then the fields group by group, each field followed by
   // its arrows.
@@ -182,7 +183,7 @@ void ParamDlg::closeEvent(QCloseEvent* e) {
   // There is no close box; a close asked for by the window system counts as Cancel
   // only while Cancel is offered.
   e->ignore();
-  if (!PBCancel->isHidden()) PBCancel_Action();
+  if (!PBCancel->isHidden()) platform::AtEdge([this] { PBCancel_Action(); });
 }
 
 void ParamDlg::showEvent(QShowEvent* e) {

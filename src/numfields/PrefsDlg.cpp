@@ -7,6 +7,7 @@
 #include "platform/Numbers.h"
 #include "texts/AutoLangModule.h"
 #include "texts/SabirBasic.h"
+#include "platform/Guard.h"
 
 QPointer<PrefsDlg> PrefsDlg::instance_;
 
@@ -140,13 +141,14 @@ PrefsDlg::PrefsDlg() {
 
   // Only the user's actions reach the handlers: clicked and activated are not raised
   // when the program sets a state or refills the pop-up.
-  connect(RBInch, &QRadioButton::clicked, this, &PrefsDlg::RBInch_Action);
-  connect(RBmm, &QRadioButton::clicked, this, &PrefsDlg::RBmm_Action);
-  connect(PBOk, &QPushButton::clicked, this, &PrefsDlg::PBOk_Action);
-  connect(PBCancel, &QPushButton::clicked, this, &PrefsDlg::PBCancel_Action);
-  connect(PPLangage, &QComboBox::activated, this, &PrefsDlg::PPLangage_Change);
-  connect(CBPortrait, &QCheckBox::clicked, this, &PrefsDlg::CBPortrait_Action);
-  connect(CBLandscape, &QCheckBox::clicked, this, &PrefsDlg::CBLandscape_Action);
+  connect(RBInch, &QRadioButton::clicked, this, platform::Guarded([this] { RBInch_Action(); }));
+  connect(RBmm, &QRadioButton::clicked, this, platform::Guarded([this] { RBmm_Action(); }));
+  connect(PBOk, &QPushButton::clicked, this, platform::Guarded([this] { PBOk_Action(); }));
+  connect(PBCancel, &QPushButton::clicked, this, platform::Guarded([this] { PBCancel_Action(); }));
+  connect(PPLangage, &QComboBox::activated, this,
+          [this](int row) { platform::AtEdge([&] { PPLangage_Change(row); }); });
+  connect(CBPortrait, &QCheckBox::clicked, this, platform::Guarded([this] { CBPortrait_Action(); }));
+  connect(CBLandscape, &QCheckBox::clicked, this, platform::Guarded([this] { CBLandscape_Action(); }));
 
   const QList<QWidget*> chain = {RBInch,     RBmm,        PBOk,       PBCancel,
                                  PPLangage,  CBPortrait,  CBLandscape, NEditA->EF,
@@ -204,7 +206,7 @@ void PrefsDlg::reject() { PBCancel_Action(); }
 
 void PrefsDlg::closeEvent(QCloseEvent* e) {
   e->ignore();
-  PBCancel_Action();
+  platform::AtEdge([this] { PBCancel_Action(); });
 }
 
 void PrefsDlg::PPLangage_Change(int row) {

@@ -39,6 +39,7 @@
 #include "platform/Yield.h"
 #include "texts/SabirBasic.h"
 #include "texts/SabirTarvelo.h"
+#include "platform/Guard.h"
 
 using platform::ToInt32;
 
@@ -82,7 +83,7 @@ void MWCanvas::ClearOutline() {
 
 void MWCanvas::paintEvent(QPaintEvent*) {
   QPainter p(this);
-  owner_->Cnvs_Paint(p);
+  platform::AtPaintEdge([&] { owner_->Cnvs_Paint(p); });
   for (const Outline& o : overlay_) {
     // Same outline as the picture's own rectangles: the pixels (x .. x+w-1, y .. y+h-1).
     if (o.rect.width() <= 0 || o.rect.height() <= 0) continue;
@@ -96,13 +97,13 @@ void MWCanvas::mouseMoveEvent(QMouseEvent* e) {
   // Moves are handled only while no button is held (drags are not followed).
   if (e->buttons() != Qt::NoButton) return;
   const QPoint p = e->position().toPoint();
-  owner_->Cnvs_MouseMove(p.x(), p.y());
+  platform::AtEdge([&] { owner_->Cnvs_MouseMove(p.x(), p.y()); });
 }
 
 void MWCanvas::mousePressEvent(QMouseEvent* e) {
   const QPoint p = e->position().toPoint();
   const bool contextual = e->button() == Qt::RightButton;
-  pressTracked_ = owner_->Cnvs_MouseDown(p.x(), p.y(), contextual);
+  pressTracked_ = platform::AtEdge([&] { return owner_->Cnvs_MouseDown(p.x(), p.y(), contextual); });
   e->ignore();   // lets the contextual-menu event follow a right press
   if (!contextual) e->accept();
 }
@@ -111,7 +112,7 @@ void MWCanvas::mouseReleaseEvent(QMouseEvent* e) {
   if (!pressTracked_) return;
   pressTracked_ = false;
   const QPoint p = e->position().toPoint();
-  owner_->Cnvs_MouseUp(p.x(), p.y());
+  platform::AtEdge([&] { owner_->Cnvs_MouseUp(p.x(), p.y()); });
 }
 
 void MWCanvas::mouseDoubleClickEvent(QMouseEvent* e) {
@@ -119,23 +120,27 @@ void MWCanvas::mouseDoubleClickEvent(QMouseEvent* e) {
   e->accept();
 }
 
-void MWCanvas::leaveEvent(QEvent*) { owner_->Cnvs_MouseExit(); }
+void MWCanvas::leaveEvent(QEvent*) {
+  platform::AtEdge([this] { owner_->Cnvs_MouseExit(); });
+}
 
 void MWCanvas::wheelEvent(QWheelEvent* e) {
   const QPoint p = e->position().toPoint();
-  const bool handled =
-      owner_->Cnvs_MouseWheel(p.x(), p.y(), e->angleDelta().x(), e->angleDelta().y());
+  const bool handled = platform::AtEdge(
+      [&] { return owner_->Cnvs_MouseWheel(p.x(), p.y(), e->angleDelta().x(), e->angleDelta().y()); });
   e->setAccepted(handled);
 }
 
 std::function<QAction*(QMenu*, const QPoint&)> MWCanvas::PopupHook;
 
 void MWCanvas::contextMenuEvent(QContextMenuEvent* e) {
-  QMenu menu(this);
-  owner_->Cnvs_ConstructContextualMenu(&menu, e->pos().x(), e->pos().y());
-  if (menu.actions().isEmpty()) return;
-  QAction* chosen = PopupHook ? PopupHook(&menu, e->globalPos()) : menu.exec(e->globalPos());
-  if (chosen) owner_->Cnvs_ContextualMenuAction(chosen);
+  platform::AtEdge([&] {
+    QMenu menu(this);
+    owner_->Cnvs_ConstructContextualMenu(&menu, e->pos().x(), e->pos().y());
+    if (menu.actions().isEmpty()) return;
+    QAction* chosen = PopupHook ? PopupHook(&menu, e->globalPos()) : menu.exec(e->globalPos());
+    if (chosen) owner_->Cnvs_ContextualMenuAction(chosen);
+  });
 }
 
 // ---------------------------------------------------------------------------------
@@ -208,7 +213,7 @@ void MW::_CreateControls0() {
   PBParams->setObjectName(QStringLiteral("PBParams"));
   PBParams->setGeometry(23, 20, 145, 20);
   PBParams->setDefault(true);
-  connect(PBParams, &QPushButton::clicked, this, [this] { PBParams_Action(); });
+  connect(PBParams, &QPushButton::clicked, this, platform::Guarded([this] { PBParams_Action(); }));
 
   STMousePos = new QLabel(central);
   STMousePos->setObjectName(QStringLiteral("STMousePos"));
@@ -226,18 +231,18 @@ void MW::_CreateControls0() {
   PBScan = new QPushButton(QStringLiteral("Balayage"), central);
   PBScan->setObjectName(QStringLiteral("PBScan"));
   PBScan->setGeometry(180, 21, 80, 20);
-  connect(PBScan, &QPushButton::clicked, this, [this] { PBScan_Action(); });
+  connect(PBScan, &QPushButton::clicked, this, platform::Guarded([this] { PBScan_Action(); }));
 
   PBScanParams = new QPushButton(QStringLiteral("Paramètres de balayage"), central);
   PBScanParams->setObjectName(QStringLiteral("PBScanParams"));
   PBScanParams->setGeometry(272, 20, 174, 20);
-  connect(PBScanParams, &QPushButton::clicked, this, [this] { PBScanParams_Action(); });
+  connect(PBScanParams, &QPushButton::clicked, this, platform::Guarded([this] { PBScanParams_Action(); }));
 
   TimerMonitor = new QTimer(this);
   TimerMonitor->setObjectName(QStringLiteral("TimerMonitor"));
   TimerMonitor->setSingleShot(true);
   TimerMonitor->setInterval(10000);
-  connect(TimerMonitor, &QTimer::timeout, this, [this] { TimerMonitor_Action(); });
+  connect(TimerMonitor, &QTimer::timeout, this, platform::Guarded([this] { TimerMonitor_Action(); }));
 }
 
 bool MW::eventFilter(QObject* watched, QEvent* e) {
@@ -362,12 +367,13 @@ bool MW::FilterRunInput(QObject* receiver, QEvent* e) {
 }
 
 void MW::paintEvent(QPaintEvent* e) {
-  Event_Paint();
+  platform::AtPaintEdge([this] { Event_Paint(); });
   QMainWindow::paintEvent(e);
 }
 
 void MW::changeEvent(QEvent* e) {
-  if (e->type() == QEvent::ActivationChange && isActiveWindow()) Event_Activate();
+  if (e->type() == QEvent::ActivationChange && isActiveWindow())
+    platform::AtEdge([this] { Event_Activate(); });
   QMainWindow::changeEvent(e);
 }
 
@@ -379,7 +385,7 @@ void MW::keyPressEvent(QKeyEvent* e) {
     PBParams->click();
     return;
   }
-  if (!e->text().isEmpty()) Event_KeyDown(e->text());
+  if (!e->text().isEmpty()) platform::AtEdge([&] { Event_KeyDown(e->text()); });
   QMainWindow::keyPressEvent(e);
 }
 

@@ -12,6 +12,7 @@
 
 #include "app/BundleResources.h"
 #include "phasespace/MW.h"
+#include "platform/Guard.h"
 #include "platform/Yield.h"
 
 QPointer<Monitor> Monitor::instance_;
@@ -92,7 +93,7 @@ void Monitor::_CreateControls0() {
   PBOk->setGeometry(216, 202, 80, 20);
   PBOk->setDefault(true);
   PBOk->setEnabled(false);
-  connect(PBOk, &QPushButton::clicked, this, [this] { PBOk_Action(); });
+  connect(PBOk, &QPushButton::clicked, this, platform::Guarded([this] { PBOk_Action(); }));
 
   STProgress = new QLabel(this);
   STProgress->setObjectName(QStringLiteral("STProgress"));

@@ -9,6 +9,7 @@
 #include "platform/Numbers.h"
 #include "texts/SabirBasic.h"
 #include "texts/SabirTarvelo.h"
+#include "platform/Guard.h"
 
 QPointer<ScanDlg> ScanDlg::instance_;
 
@@ -57,8 +58,8 @@ void ScanDlg::_CreateControls0() {
   setTabOrder(PBOk, PBCancel);
   setTabOrder(PBCancel, CCNSamples->EF);
 
-  connect(PBOk, &QPushButton::clicked, this, [this] { PBOk_Action(); });
-  connect(PBCancel, &QPushButton::clicked, this, [this] { PBCancel_Action(); });
+  connect(PBOk, &QPushButton::clicked, this, platform::Guarded([this] { PBOk_Action(); }));
+  connect(PBCancel, &QPushButton::clicked, this, platform::Guarded([this] { PBCancel_Action(); }));
 }
 
 void ScanDlg::PBOk_Action() {
@@ -113,8 +114,10 @@ void ScanDlg::showEvent(QShowEvent* e) {
   // Each showing activates the dialog, and typing goes straight into the field, its
   // text selected. Coming back to the front (after a message or another program) is no
   // new showing: it keeps what the user typed.
-  Event_Activate();
-  CCNSamples->EF->TakeFocusBack();
+  platform::AtEdge([this] {
+    Event_Activate();
+    CCNSamples->EF->TakeFocusBack();
+  });
 }
 
 void ScanDlg::closeEvent(QCloseEvent* e) {

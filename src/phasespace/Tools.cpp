@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "app/BundleResources.h"
+#include "platform/Guard.h"
 
 QPointer<Tools> Tools::instance_;
 
@@ -82,7 +83,7 @@ void Tools::_CreateControls0() {
 void Tools::Event_Close() {}
 
 void Tools::closeEvent(QCloseEvent* e) {
-  Event_Close();
+  platform::AtEdge([this] { Event_Close(); });
   // Closing the palette only hides it: it lives until the program quits.
   e->ignore();
   hide();

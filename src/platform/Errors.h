@@ -1,7 +1,7 @@
 #pragma once
 // The run-time errors the program's framework raised: a missing object and an array
-// index out of range. They travel as exceptions; the menu and event dispatch catch
-// what escapes a handler and show it as a message.
+// index out of range. They travel as exceptions; every event handler catches what
+// escapes it at its own edge (Guard.h) and shows it as a message.
 #include <stdexcept>
 
 namespace platform {

@@ -1,11 +1,15 @@
 #include "platform/FileRef.h"
 
+#include "platform/WholeFile.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStringDecoder>
+#include <algorithm>
 #include <cerrno>
+#include <cstdlib>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -126,69 +130,48 @@ std::unique_ptr<TextOutputStream> TextOutputStream::Create(const FolderItem& f) 
     f.SetLastErrorCode(CodeFromErrno(errno, kFileNotFound));
     return nullptr;
   }
-  std::unique_ptr<TextOutputStream> s(new TextOutputStream());
-  s->file_ = f;
-  s->out_ = std::make_unique<QSaveFile>(path);
-  errno = 0;
-  if (!s->out_->open(QIODevice::WriteOnly)) {
-    const int err = errno;
-    int code = s->out_->error() == QFileDevice::PermissionsError ? kFileAccessDenied
-                                                                 : CodeFromErrno(err, kFileDestNotExist);
-    if (code == kFileOk) code = kFileIOError;
-    f.SetLastErrorCode(code);
+  // The new file is made beside the old one, so its folder must take new files: tried
+  // now, so that a refusal is told at creation.
+  QByteArray probe = QFile::encodeName(target.absolutePath() + QStringLiteral("/.tarvelo-XXXXXX"));
+  const int fd = ::mkstemp(probe.data());
+  if (fd < 0) {
+    f.SetLastErrorCode(CodeFromErrno(errno, kFileDestNotExist));
     return nullptr;
   }
+  ::close(fd);
+  ::unlink(probe.constData());
+  std::unique_ptr<TextOutputStream> s(new TextOutputStream());
+  s->file_ = f;
   f.SetLastErrorCode(kFileOk);
   return s;
 }
 
-TextOutputStream::~TextOutputStream() {
-  if (out_ && out_->isOpen()) out_->cancelWriting();  // the old file stays as it was
-}
+TextOutputStream::~TextOutputStream() = default;  // unwritten lines are dropped
 
 bool TextOutputStream::WriteLine(const QString& line) {
-  if (failed_ || !out_ || !out_->isOpen()) {
-    failed_ = true;
+  if (!open_) {
     file_.SetLastErrorCode(kFileIOError);
     return false;
   }
-  QByteArray bytes = line.toUtf8();
-  bytes.append('\n');
-  if (out_->write(bytes) != bytes.size()) {
-    failed_ = true;
-    file_.SetLastErrorCode(kFileIOError);
-    out_->cancelWriting();
-    return false;
-  }
+  text_.append(line.toUtf8());
+  text_.append('\n');
   return true;
 }
 
 bool TextOutputStream::Close() {
-  if (!out_ || !out_->isOpen()) {
-    if (!failed_) file_.SetLastErrorCode(kFileIOError);
+  if (!open_) {
+    file_.SetLastErrorCode(kFileIOError);
     return false;
   }
-  if (failed_) {
-    out_->cancelWriting();
-    out_->commit();  // discards; the old file stays
-    return false;
-  }
-  errno = 0;
-  if (!out_->commit()) {
-    const int err = errno;
-    int code = CodeFromErrno(err, kFileDestNotExist);
-    if (code == kFileOk) code = kFileIOError;
-    file_.SetLastErrorCode(code);
-    failed_ = true;
-    return false;
-  }
-  file_.SetLastErrorCode(kFileOk);
-  return true;
+  open_ = false;
+  const int code = WriteWholeFile(file_, text_);
+  text_.clear();
+  return code == kFileOk;
 }
 
 // ---------------------------------------------------------------------------
 
-std::unique_ptr<TextInputStream> TextInputStream::Open(const FolderItem& f) {
+std::unique_ptr<TextInputStream> TextInputStream::Open(const FolderItem& f, qint64 maxBytes) {
   if (f.IsNull()) {
     f.SetLastErrorCode(kFileInvalidName);
     return nullptr;
@@ -199,19 +182,44 @@ std::unique_ptr<TextInputStream> TextInputStream::Open(const FolderItem& f) {
     f.SetLastErrorCode(kFileInvalidName);
     return nullptr;
   }
-  QFile file(path);
+  // Opened without waiting: a pipe with no writer would otherwise block here for ever.
   errno = 0;
-  if (!file.open(QIODevice::ReadOnly)) {
+  const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) {
     const int err = errno;
-    int code = file.error() == QFileDevice::PermissionsError ? kFileAccessDenied
-                                                             : CodeFromErrno(err, kFileNotFound);
+    int code = CodeFromErrno(err, kFileNotFound);
     if (!info.exists()) code = CheckHolder(path) ? kFileDestNotExist : kFileNotFound;
     if (code == kFileOk) code = kFileIOError;
     f.SetLastErrorCode(code);
     return nullptr;
   }
-  const QByteArray bytes = file.readAll();
-  if (file.error() != QFileDevice::NoError) {
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {  // a pipe, a device, a socket
+    ::close(fd);
+    f.SetLastErrorCode(kFileInvalidName);
+    return nullptr;
+  }
+  QByteArray bytes;
+  bool truncated = false;
+  bool readError = false;
+  char chunk[16384];
+  for (;;) {
+    const ssize_t n = ::read(fd, chunk, sizeof chunk);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      readError = true;
+      break;
+    }
+    if (n == 0) break;
+    const qint64 room = std::max<qint64>(0, maxBytes - bytes.size());
+    bytes.append(chunk, qsizetype(std::min<qint64>(n, room)));
+    if (n > room) {
+      truncated = true;
+      break;
+    }
+  }
+  ::close(fd);
+  if (readError) {
     f.SetLastErrorCode(kFileIOError);
     return nullptr;
   }
@@ -221,6 +229,7 @@ std::unique_ptr<TextInputStream> TextInputStream::Open(const FolderItem& f) {
   if (utf8.hasError()) text = QString::fromLatin1(bytes);
 
   std::unique_ptr<TextInputStream> s(new TextInputStream());
+  s->truncated_ = truncated;
   // "\r\n", "\n" and a lone "\r" each end a line; a final line end adds no empty line.
   QString current;
   const int n = int(text.size());

@@ -3,21 +3,21 @@
 // Error codes (what App::CheckFileError tells apart): 0 none, 100 destination does not
 // exist, 101 file not found, 102 access denied, 103 out of memory, 104 file in use,
 // 105 invalid name, other values for anything else (a negative code, e.g. -36 for an
-// I/O error). Whole-file writes go through QSaveFile: nothing replaces the old file
-// until Close() succeeds, so a failed write leaves it as it was.
+// I/O error). Text files are written whole through WriteWholeFile (WholeFile.h): nothing
+// replaces the old file until Close() succeeds, so a failed write leaves it as it was.
 // How failures map: missing folder for a new file or folder -> 100; missing file on
 // open or delete -> 101; permissions or a read-only file system -> 102; out of memory
 // -> 103; busy or non-empty folder -> 104; bad child name, a folder where a text file
 // is wanted, a name too long -> 105; anything else (disk full, write error) -> -36.
 // Text files are written in UTF-8 with "\n" line ends; reading accepts "\n", "\r\n"
 // and a lone "\r" (older files), and reads a file that is not UTF-8 as Latin-1.
+// Only a regular file is read as text: a pipe, a device or a folder is refused at once,
+// without waiting for data, and at most a given number of bytes is read.
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 #include <memory>
 
-class QSaveFile;
-class QFile;
-class QTextStream;
 
 namespace platform {
 
@@ -47,25 +47,32 @@ class FolderItem {
   std::shared_ptr<int> lastError_ = std::make_shared<int>(0);
 };
 
-// A text file created anew (replacing the old one only when Close() succeeds).
+// A text file created anew (replacing the old one only when Close() succeeds). The lines
+// are kept until Close(), which writes them as one whole file.
 class TextOutputStream {
  public:
   // Null on failure, with the reference's LastErrorCode set.
   static std::unique_ptr<TextOutputStream> Create(const FolderItem& f);
   ~TextOutputStream();          // abandons the write unless Close() ran
   bool WriteLine(const QString& line);   // false (and error code set) on failure
-  bool Close();                 // commits; false (and error code set) on failure
+  bool Close();                 // writes the file; false (and error code set) on failure
  private:
   TextOutputStream() = default;
   FolderItem file_;
-  std::unique_ptr<QSaveFile> out_;
-  bool failed_ = false;
+  QByteArray text_;
+  bool open_ = true;
 };
 
 class TextInputStream {
  public:
-  static std::unique_ptr<TextInputStream> Open(const FolderItem& f);  // null on failure
+  static constexpr qint64 kDefaultMaxBytes = 1 << 20;
+  // Null on failure, with the reference's LastErrorCode set (105 for anything that is
+  // not a regular file). Reads at most `maxBytes` bytes; Truncated() tells whether the
+  // file held more.
+  static std::unique_ptr<TextInputStream> Open(const FolderItem& f,
+                                               qint64 maxBytes = kDefaultMaxBytes);
   ~TextInputStream();
+  bool Truncated() const { return truncated_; }
   QString ReadLine();           // the next line without its end; "" past the end
   bool EndOfFile() const;
   void Close();
@@ -73,6 +80,7 @@ class TextInputStream {
   TextInputStream() = default;
   QStringList lines_;
   int next_ = 0;
+  bool truncated_ = false;
 };
 
 }  // namespace platform

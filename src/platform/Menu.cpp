@@ -12,6 +12,7 @@
 #include <QTextEdit>
 
 #include "platform/MsgBox.h"
+#include "platform/Guard.h"
 
 namespace platform {
 
@@ -222,14 +223,7 @@ bool MenuBar::Dispatch(const QString& name) {
   for (const auto& p : handlers_)
     if (p.first == name) h = p.second;  // a copy: the handler may register others
   if (!h) return StandardEdit(name);
-  try {
-    return h();
-  } catch (const std::exception& e) {
-    MsgBox(QString::fromUtf8(e.what()), kMsgStop, QString());
-  } catch (...) {
-    MsgBox(QStringLiteral("Unexpected error"), kMsgStop, QString());
-  }
-  return false;
+  return AtEdge(h);
 }
 
 }  // namespace platform

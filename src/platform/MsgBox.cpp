@@ -19,12 +19,12 @@ MsgBoxFailureReporter& Reporter() {
 // The buttons of a code, in the order the code lists them.
 std::vector<QMessageBox::StandardButton> ButtonsFor(int code) {
   switch (code & 7) {
-    case 1: return {{QMessageBox::Ok, QMessageBox::Cancel}};
-    case 2: return {{QMessageBox::Abort, QMessageBox::Retry, QMessageBox::Ignore}};
-    case 3: return {{QMessageBox::Yes, QMessageBox::No, QMessageBox::Cancel}};
-    case 4: return {{QMessageBox::Yes, QMessageBox::No}};
-    case 5: return {{QMessageBox::Retry, QMessageBox::Cancel}};
-    default: return {{QMessageBox::Ok}};
+    case 1: return {QMessageBox::Ok, QMessageBox::Cancel};
+    case 2: return {QMessageBox::Abort, QMessageBox::Retry, QMessageBox::Ignore};
+    case 3: return {QMessageBox::Yes, QMessageBox::No, QMessageBox::Cancel};
+    case 4: return {QMessageBox::Yes, QMessageBox::No};
+    case 5: return {QMessageBox::Retry, QMessageBox::Cancel};
+    default: return {QMessageBox::Ok};
   }
 }
 

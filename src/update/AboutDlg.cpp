@@ -13,6 +13,7 @@
 #include "app/BundleResources.h"
 #include "platform/Seams.h"
 #include "texts/SabirBasic.h"
+#include "platform/Guard.h"
 
 QPointer<AboutDlg> AboutDlg::instance_;
 
@@ -102,7 +103,7 @@ void AboutDlg::_CreateControls0() {
   }
   PBOk->setGeometry(131, 487, 80, 20);
   PBOk->setDefault(true);
-  connect(PBOk, &QPushButton::clicked, this, [this] { PBOk_Action(); });
+  connect(PBOk, &QPushButton::clicked, this, platform::Guarded([this] { PBOk_Action(); }));
 
   const QString untitled = QStringLiteral("Sans_titre");
   STCopyright = new QLabel(this);
@@ -126,9 +127,9 @@ void AboutDlg::_CreateControls0() {
   STURL = new LinkLabel(this);
   StyleLabel(STURL, QStringLiteral("STURL"), QStringLiteral("Quorvane"), {41, 357, 260, 20},
              {11, true});
-  connect(STURL, &LinkLabel::MouseDown, this, [this](int x, int y) { STURL_MouseDown(x, y); });
-  connect(STURL, &LinkLabel::MouseEnter, this, [this] { STURL_MouseEnter(); });
-  connect(STURL, &LinkLabel::MouseExit, this, [this] { STURL_MouseExit(); });
+  connect(STURL, &LinkLabel::MouseDown, this, [this](int x, int y) { platform::AtEdge([&] { STURL_MouseDown(x, y); }); });
+  connect(STURL, &LinkLabel::MouseEnter, this, platform::Guarded([this] { STURL_MouseEnter(); }));
+  connect(STURL, &LinkLabel::MouseExit, this, platform::Guarded([this] { STURL_MouseExit(); }));
 
   EFAbout = new QTextEdit(this);
   EFAbout->setObjectName(QStringLiteral("EFAbout"));
@@ -158,9 +159,9 @@ void AboutDlg::_CreateControls0() {
   StyleLabel(STmailName, QStringLiteral("STmailName"), QStringLiteral("Quorvane"),
              {41, 395, 260, 20}, {11, true});
   connect(STmailName, &LinkLabel::MouseDown, this,
-          [this](int x, int y) { STmailName_MouseDown(x, y); });
-  connect(STmailName, &LinkLabel::MouseEnter, this, [this] { STmailName_MouseEnter(); });
-  connect(STmailName, &LinkLabel::MouseExit, this, [this] { STmailName_MouseExit(); });
+          [this](int x, int y) { platform::AtEdge([&] { STmailName_MouseDown(x, y); }); });
+  connect(STmailName, &LinkLabel::MouseEnter, this, platform::Guarded([this] { STmailName_MouseEnter(); }));
+  connect(STmailName, &LinkLabel::MouseExit, this, platform::Guarded([this] { STmailName_MouseExit(); }));
 
   STSystem = new QLabel(this);
   StyleLabel(STSystem, QStringLiteral("STSystem"), QString(), {28, 419, 294, 20}, {12, false});
@@ -219,7 +220,8 @@ void AboutDlg::Event_Activate() { Init(); }
 
 void AboutDlg::changeEvent(QEvent* e) {
   QDialog::changeEvent(e);
-  if (e->type() == QEvent::ActivationChange && isActiveWindow()) Event_Activate();
+  if (e->type() == QEvent::ActivationChange && isActiveWindow())
+    platform::AtEdge([this] { Event_Activate(); });
 }
 
 void AboutDlg::closeEvent(QCloseEvent* e) {
@@ -230,5 +232,5 @@ void AboutDlg::closeEvent(QCloseEvent* e) {
 void AboutDlg::showEvent(QShowEvent* e) {
   QDialog::showEvent(e);
   // The display brings an activation; where the window system gives none, this stands in.
-  Event_Activate();
+  platform::AtEdge([this] { Event_Activate(); });
 }

@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QNetworkAccessManager>
 #include <QNetworkRequest>
+#include <QTimer>
 #include <QXmlStreamReader>
 
 #include "app/App.h"
@@ -13,11 +14,14 @@
 #include "texts/MakerSettings.h"
 #include "texts/SabirBasic.h"
 #include "update/SparkleModule.h"
+#include "platform/Guard.h"
 
 namespace {
 
 constexpr qint64 kMaxFeedBytes = 1 << 20;   // a feed is a few kilobytes
-constexpr int kTransferTimeoutMs = 30000;
+// However slowly the bytes come, a check ends this long after it started.
+constexpr int kCheckDeadlineMs = 30000;
+constexpr int kMaxRedirects = 5;
 
 QUrl& LoadedFeed() {
   static QUrl url;
@@ -27,6 +31,16 @@ QUrl& LoadedFeed() {
 bool IsLoopbackHost(const QString& host) {
   return host == QLatin1String("127.0.0.1") || host == QLatin1String("localhost") ||
          host == QLatin1String("::1");
+}
+
+// A redirect is followed only where the feed itself could have been: https, or plain
+// http to this machine; and a feed on this machine stays on this machine.
+bool IsAllowedRedirect(const QUrl& from, const QUrl& to) {
+  if (!to.isValid() || to.host().isEmpty()) return false;
+  const QString scheme = to.scheme().toLower();
+  if (IsLoopbackHost(from.host()))
+    return IsLoopbackHost(to.host()) && (scheme == QLatin1String("https") || scheme == QLatin1String("http"));
+  return scheme == QLatin1String("https");
 }
 
 // The feed is trusted to name newer versions and their pages, so it is read over https;
@@ -193,40 +207,89 @@ void SUUpdaterMBS::StartCheck(bool withMessages) {
     throw NSExceptionMBS(QStringLiteral("The update checker has no feed address."));
   if (IsChecking()) return;   // the running check reports for both
   withMessages_ = withMessages;
+  body_.clear();
+  failure_.clear();
   if (!net_) net_ = new QNetworkAccessManager(this);
+  if (!deadline_) {
+    deadline_ = new QTimer(this);
+    deadline_->setSingleShot(true);
+    connect(deadline_, &QTimer::timeout, this, platform::Guarded([this] {
+      Stop(QStringLiteral("The update check took longer than %1 seconds and was stopped.")
+               .arg(kCheckDeadlineMs / 1000));
+    }));
+  }
   QNetworkRequest request(FeedURL());
-  request.setTransferTimeout(kTransferTimeoutMs);
+  request.setTransferTimeout(kCheckDeadlineMs);
+  // Every redirect is shown to RedirectTo, which applies the feed's address rules.
   request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
-                       QNetworkRequest::NoLessSafeRedirectPolicy);
+                       QNetworkRequest::UserVerifiedRedirectPolicy);
+  request.setMaximumRedirectsAllowed(kMaxRedirects);
   request.setHeader(QNetworkRequest::UserAgentHeader,
                     QStringLiteral("%1/%2").arg(QLatin1String(MakerSettings::kProductName),
                                                 CurrentVersion()));
+  current_ = FeedURL();
   reply_ = net_->get(request);
   QNetworkReply* reply = reply_;
-  connect(reply, &QNetworkReply::downloadProgress, this, [reply](qint64 received, qint64) {
-    if (received > kMaxFeedBytes) {
-      reply->setProperty("tooLarge", true);
-      reply->abort();
-    }
+  // The body is taken as it comes, never more than a little past the limit.
+  reply->setReadBufferSize(64 * 1024);
+  deadline_->start(kCheckDeadlineMs);
+  connect(reply, &QNetworkReply::metaDataChanged, this, platform::Guarded([this, reply] {
+    const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
+    if (reply == reply_ && length.isValid() && length.toLongLong() > kMaxFeedBytes) Stop(TooLarge());
+  }));
+  connect(reply, &QNetworkReply::readyRead, this, platform::Guarded([this, reply] {
+    if (reply != reply_) return;
+    body_ += reply->read(kMaxFeedBytes + 1 - body_.size());
+    if (body_.size() > kMaxFeedBytes) Stop(TooLarge());
+  }));
+  connect(reply, &QNetworkReply::redirected, this, [this, reply](const QUrl& to) {
+    platform::AtEdge([&] { Redirected(reply, to); });
   });
-  connect(reply, &QNetworkReply::finished, this, &SUUpdaterMBS::Finished);
+  connect(reply, &QNetworkReply::finished, this, platform::Guarded([this] { Finished(); }));
+}
+
+void SUUpdaterMBS::Redirected(QNetworkReply* reply, const QUrl& to) {
+  if (reply != reply_) return;
+  const QUrl target = current_.resolved(to);
+  if (IsAllowedRedirect(current_, target)) {
+    current_ = target;
+    emit reply->redirectAllowed();
+  } else {
+    Stop(QStringLiteral("The update feed sends the check to an address that is not allowed: %1")
+             .arg(target.toString()));
+  }
+}
+
+QString SUUpdaterMBS::TooLarge() {
+  return QStringLiteral("The update feed is too large (more than %1 MB); it was not read.")
+      .arg(kMaxFeedBytes >> 20);
+}
+
+void SUUpdaterMBS::Stop(const QString& why) {
+  if (!reply_) return;
+  failure_ = why;
+  body_.clear();
+  reply_->abort();   // ends in Finished, which reports `why`
 }
 
 void SUUpdaterMBS::Finished() {
   QNetworkReply* reply = reply_;
   reply_ = nullptr;
+  if (deadline_) deadline_->stop();
   if (!reply) return;
+  reply->disconnect(this);
   reply->deleteLater();
 
-  QString error;
+  QString error = failure_;
   std::optional<SUAppcastMBS> appcast;
-  const QByteArray data = reply->bytesAvailable() <= kMaxFeedBytes ? reply->readAll() : QByteArray();
-  if (reply->error() != QNetworkReply::NoError) {
-    error = reply->property("tooLarge").toBool() ? QStringLiteral("The update feed is too large.")
-                                                 : reply->errorString();
-  } else {
-    appcast = ParseAppcast(data, &error);
+  if (error.isEmpty() && reply->error() != QNetworkReply::NoError) error = reply->errorString();
+  if (error.isEmpty()) {
+    body_ += reply->read(kMaxFeedBytes + 1 - body_.size());
+    if (body_.size() > kMaxFeedBytes) error = TooLarge();
   }
+  if (error.isEmpty()) appcast = ParseAppcast(body_, &error);
+  body_.clear();
+  failure_.clear();
 
   if (!appcast) {
     if (withMessages_)

@@ -14,6 +14,7 @@
 #include <vector>
 
 class QNetworkAccessManager;
+class QTimer;
 #include <QNetworkReply>
 
 namespace platform {
@@ -62,7 +63,10 @@ class SUUpdaterMBS : public QObject {
 
   // Starts a check. checkForUpdates also shows the checker's own messages (newer
   // version with a link to its page, up to date, or the error); checkForUpdateInformation
-  // only raises the events. A check asked for while one runs is ignored.
+  // only raises the events. A check asked for while one runs is ignored. A check ends
+  // at the latest 30 s after it started, reads no more than 1 MB of feed (a larger one
+  // is reported as too large), and follows a redirect only to an address the feed
+  // could have had itself, staying on this machine when it started there.
   void checkForUpdates();
   void checkForUpdateInformation();
   bool IsChecking() const { return reply_ != nullptr; }
@@ -86,9 +90,17 @@ class SUUpdaterMBS : public QObject {
 
  private:
   void StartCheck(bool withMessages);
+  // Ends the running check with `why` as its error.
+  void Stop(const QString& why);
+  static QString TooLarge();
+  void Redirected(QNetworkReply* reply, const QUrl& to);
   void Finished();
   void ShowNewer(const SUAppcastItemMBS& item);
   QNetworkAccessManager* net_ = nullptr;
   QPointer<QNetworkReply> reply_;
+  QTimer* deadline_ = nullptr;   // one deadline for the whole check, redirects included
+  QUrl current_;                 // the address asked for last, after the redirects taken
+  QByteArray body_;              // what came so far, never more than the limit
+  QString failure_;              // why the check was stopped, when it was
   bool withMessages_ = false;
 };

@@ -16,6 +16,7 @@
 #include "texts/SabirBasic.h"
 #include "update/SparkleModule.h"
 #include "update/UpdateGlobals.h"
+#include "platform/Guard.h"
 
 QPointer<UpdateDlg> UpdateDlg::instance_;
 int UpdateDlg::timerPeriod_ = 1000;
@@ -90,11 +91,11 @@ void UpdateDlg::_CreateControls0() {
   TimerUpdate->setObjectName(QStringLiteral("TimerUpdate"));
   TimerUpdate->setInterval(timerPeriod_);
 
-  connect(PBNo, &QPushButton::clicked, this, [this] { PBNo_Action(); });
-  connect(PBYes, &QPushButton::clicked, this, [this] { PBYes_Action(); });
-  connect(PBOk, &QPushButton::clicked, this, [this] { PBOk_Action(); });
-  connect(PBAbort, &QPushButton::clicked, this, [this] { PBAbort_Action(); });
-  connect(TimerUpdate, &QTimer::timeout, this, [this] { TimerUpdate_Action(); });
+  connect(PBNo, &QPushButton::clicked, this, platform::Guarded([this] { PBNo_Action(); }));
+  connect(PBYes, &QPushButton::clicked, this, platform::Guarded([this] { PBYes_Action(); }));
+  connect(PBOk, &QPushButton::clicked, this, platform::Guarded([this] { PBOk_Action(); }));
+  connect(PBAbort, &QPushButton::clicked, this, platform::Guarded([this] { PBAbort_Action(); }));
+  connect(TimerUpdate, &QTimer::timeout, this, platform::Guarded([this] { TimerUpdate_Action(); }));
 }
 
 void UpdateDlg::Event_Open() {
@@ -136,7 +137,7 @@ void UpdateDlg::changeEvent(QEvent* e) {
     ownMessageClosed_ = false;
     return;
   }
-  Event_Activate();
+  platform::AtEdge([this] { Event_Activate(); });
 }
 
 void UpdateDlg::hideEvent(QHideEvent* e) {
@@ -164,21 +165,26 @@ void UpdateDlg::LoadPage(const QString& address) {
                        QNetworkRequest::NoLessSafeRedirectPolicy);
   QNetworkReply* reply = net_->get(request);
   reply_ = reply;
+  // The page's bytes are not kept: only its progress and its end count.
+  reply->setReadBufferSize(64 * 1024);
+  connect(reply, &QNetworkReply::readyRead, this, [reply] { reply->skip(reply->bytesAvailable()); });
   connect(reply, &QNetworkReply::downloadProgress, this,
           [this, address](qint64 received, qint64 total) {
             const int32_t percent =
                 total > 0 ? platform::ToInt32(std::min(100.0, received * 100.0 / total)) : -1;
-            HTMLViewer1_DocumentProgressChanged(address, percent);
+            platform::AtEdge([&] { HTMLViewer1_DocumentProgressChanged(address, percent); });
           });
   connect(reply, &QNetworkReply::finished, this, [this, reply, address] {
     if (reply_ == reply) reply_ = nullptr;
     reply->deleteLater();
-    if (reply->error() != QNetworkReply::NoError) {
-      HTMLViewer1_Error(int32_t(reply->error()), reply->errorString());
-      return;
-    }
-    HTMLViewer1_DocumentProgressChanged(address, 100);
-    HTMLViewer1_DocumentComplete(address);
+    platform::AtEdge([&] {
+      if (reply->error() != QNetworkReply::NoError) {
+        HTMLViewer1_Error(int32_t(reply->error()), reply->errorString());
+        return;
+      }
+      HTMLViewer1_DocumentProgressChanged(address, 100);
+      HTMLViewer1_DocumentComplete(address);
+    });
   });
 }
 

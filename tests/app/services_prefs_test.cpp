@@ -1,6 +1,14 @@
 // The preferences file: its thirteen lines, reading with the version rules, damaged
 // files, failed writes and the file-error messages.
 #include <QDir>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <atomic>
+#include <chrono>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
 
 #include "recents/OpenRecentModule_200.h"
 #include "services_fixture.h"
@@ -93,7 +101,7 @@ TEST_F(PrefsFile, ReadsVersionTwoFiles) {
   }
 }
 
-TEST_F(PrefsFile, VersionOneFileIsReadToLineTenAndRewrittenAsVersionTwo) {
+TEST_F(PrefsFile, VersionOneFileKeepsSayingOneAndItsLanguage) {
   // An older file, here followed by the lines a former version of the program added.
   WritePrefsBytes("PrefsVersion\n1\nRef Length\n100.00000\nUnits\n0\nLangage\n0\nOrientation\n1\n"
                   "CheckAtStart\nfalse\n0\n");
@@ -107,34 +115,36 @@ TEST_F(PrefsFile, VersionOneFileIsReadToLineTenAndRewrittenAsVersionTwo) {
   EXPECT_TRUE(SparkleModule::CheckAtStart);   // start-up values kept
   EXPECT_TRUE(AutoLangModule::Automatic);
 
-  // The next write holds thirteen lines, so it says version 2 ...
+  // The next write holds thirteen lines but still says version 1 ...
   ASSERT_TRUE(app->WritePreferences());
   EXPECT_EQ(PrefsBytes(),
-            "PrefsVersion\n2\nRef Length\n100.00000\nUnits\n0\nLangage\n0\nOrientation\n1\n"
+            "PrefsVersion\n1\nRef Length\n100.00000\nUnits\n0\nLangage\n0\nOrientation\n1\n"
             "CheckAtStart\ntrue\n1\n");
-  // ... and the following start takes lines 11 to 13 into account.
-  SparkleModule::CheckAtStart = false;
-  AutoLangModule::Automatic = false;
+  // ... so the following start reads it to line 10 again: the automatic-language line
+  // written from the start-up value does not replace the language the user chose.
+  App::ResetForTests();
+  SetUp();
   app->ReadPreferences();
-  EXPECT_EQ(app->PrefVersion, 2);
-  EXPECT_TRUE(SparkleModule::CheckAtStart);
-  EXPECT_TRUE(AutoLangModule::Automatic);
-  EXPECT_EQ(SabirBasic::Langage, 1);
+  EXPECT_TRUE(boxes.shown.empty());
+  EXPECT_EQ(app->PrefVersion, 1);
+  EXPECT_EQ(SabirBasic::Langage, 0);
+  ASSERT_TRUE(app->WritePreferences());
+  EXPECT_TRUE(PrefsBytes().startsWith("PrefsVersion\n1\n"));
 }
 
 TEST_F(PrefsFile, DamagedFilesAreReportedAndRewrittenWithoutHarm) {
   struct Case {
     const char* name;
     QByteArray file;
-    bool readError;     // short file: message, then rewritten
+    bool readError;     // damaged: one message, then rewritten
   };
   const Case cases[] = {
       {"empty file", "", true},
       {"cut after the length", "PrefsVersion\n2\nRef Length\n95.00000\n", true},
       {"version 2 without its last lines", "PrefsVersion\n2\nRef Length\n95.00000\nUnits\n0\n"
                                            "Langage\n0\nOrientation\n2\n", true},
-      {"garbage numbers", "x\nnan\nx\ninf\nx\n1e999\nx\n-99999999999\nx\n\xff\xfe\n", false},
-      {"binary", QByteArray("\0\x01\x02\n\n\n\n\n\n\n\n\n\n\n\n\n", 16), false},
+      {"garbage numbers", "x\nnan\nx\ninf\nx\n1e999\nx\n-99999999999\nx\n\xff\xfe\n", true},
+      {"binary", QByteArray("\0\x01\x02\n\n\n\n\n\n\n\n\n\n\n\n\n", 16), true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -178,16 +188,6 @@ TEST_F(PrefsFile, ValuesReadBeforeAFailureStay) {
   EXPECT_EQ(PrefsBytes(),
             "PrefsVersion\n2\nRef Length\n95.00000\nUnits\n1\nLangage\n0\nOrientation\n2\n"
             "CheckAtStart\ntrue\n1\n");
-}
-
-TEST_F(PrefsFile, UnknownLanguageIndexLeavesTheTexts) {
-  WritePrefsBytes("PrefsVersion\n2\nRef Length\n109.00000\nUnits\n0\nLangage\n7\nOrientation\n2\n"
-                  "CheckAtStart\ntrue\n0\n");
-  app->ReadPreferences();
-  EXPECT_EQ(SabirBasic::Langage, 7);
-  SabirBasic::SetLangage();
-  EXPECT_EQ(SabirBasic::Warning, "Warning");
-  EXPECT_EQ(SabirBasic::ReadFileError, "Read error.");
 }
 
 TEST_F(PrefsFile, FailedWriteIsReportedAndLeavesNoFile) {
@@ -278,6 +278,128 @@ TEST_F(PrefsFile, ReadThisFileForgetsAMissingFile) {
   app->ReadThisFile(platform::FolderItem(dir.path()));
   EXPECT_TRUE(boxes.shown.empty());
   EXPECT_FALSE(QFile::exists(PrefsPath()));
+}
+
+// A sound file with one line replaced.
+QByteArray WithLine(int number, const QByteArray& text) {
+  QList<QByteArray> lines = kDefaults.split('\n');
+  lines[number - 1] = text;
+  return lines.join('\n');
+}
+
+// Every value the program can use, after any file whatever.
+void ExpectUsableValues(const App& a) {
+  EXPECT_TRUE(a.PrefVersion == 1 || a.PrefVersion == 2) << a.PrefVersion;
+  EXPECT_TRUE(a.Longueur >= 50.0 && a.Longueur <= 200.0) << a.Longueur;
+  EXPECT_DOUBLE_EQ(a.Scale, a.Longueur / 500.0);
+  EXPECT_TRUE(a.Unit == 0 || a.Unit == 1) << a.Unit;
+  EXPECT_TRUE(SabirBasic::Langage == 0 || SabirBasic::Langage == 1) << SabirBasic::Langage;
+  EXPECT_TRUE(a.Orientation == 1 || a.Orientation == 2) << a.Orientation;
+}
+
+// A damaged file of any kind ends with usable values, the read-error message once, and
+// a sound file that the next start reads without a word.
+TEST_F(PrefsFile, EveryDamagedValueIsReplacedReportedOnceAndRewritten) {
+  QByteArray utf16;
+  for (char c : kDefaults) utf16.append(c).append('\0');
+  const struct {
+    const char* name;
+    QByteArray file;
+  } cases[] = {
+      {"version 0", WithLine(2, "0")},
+      {"version 3", WithLine(2, "3")},
+      {"version -1", WithLine(2, "-1")},
+      {"version 1e999", WithLine(2, "1e999")},
+      {"negative length", WithLine(4, "-109.00000")},
+      {"zero length", WithLine(4, "0")},
+      {"length below the dialog's bounds", WithLine(4, "49.99999")},
+      {"length above the dialog's bounds", WithLine(4, "200.00001")},
+      {"NaN length", WithLine(4, "nan")},
+      {"huge length", WithLine(4, "1e999")},
+      {"unit 5", WithLine(6, "5")},
+      {"unit -1", WithLine(6, "-1")},
+      {"language 7", WithLine(8, "7")},
+      {"language -2147483648", WithLine(8, "-2147483648")},
+      {"orientation 99", WithLine(10, "99")},
+      {"orientation 0", WithLine(10, "0")},
+      {"UTF-16", utf16},
+      {"binary", QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR\0\0\x01\0", 20) + QByteArray(300, '\xee')},
+      {"10 MB line", "PrefsVersion\n2\n" + QByteArray(10 << 20, '9') + "\n"},
+      {"long value line", WithLine(4, QByteArray(5000, '1'))},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    WritePrefsBytes(c.file);
+    app->PrefVersion = 2;
+    app->Longueur = 109.0;
+    app->Unit = 0;
+    app->Orientation = 2;
+    SetLanguage(0);
+    platform::MsgBoxRecorder boxes;
+    boxes.AnswerAllWith(platform::kMsgOk);
+    app->ReadPreferences();
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_EQ(boxes.shown[0].text, "MacPrefsTarvelo.txt. Read error.");
+    EXPECT_EQ(boxes.shown[0].code, platform::kMsgCaution);
+    ExpectUsableValues(*app);
+    const QByteArray written = PrefsBytes();
+    EXPECT_EQ(written.count('\n'), 13);
+    EXPECT_LT(written.size(), 200);
+    // The rewritten file is sound: read again, it gives no message and the same values.
+    const double length = app->Longueur;
+    boxes.shown.clear();
+    app->ReadPreferences();
+    EXPECT_TRUE(boxes.shown.empty());
+    EXPECT_EQ(app->Longueur, length);
+    EXPECT_EQ(PrefsBytes(), written);
+  }
+}
+
+// The other values of a file with one bad value are kept as read.
+TEST_F(PrefsFile, ABadValueTakesItsStartUpValueAndTheOthersStay) {
+  WritePrefsBytes("PrefsVersion\n2\nRef Length\n87.50000\nUnits\n9\nLangage\n1\nOrientation\n1\n"
+                  "CheckAtStart\nfalse\n0\n");
+  platform::MsgBoxRecorder boxes;
+  boxes.AnswerAllWith(platform::kMsgOk);
+  app->ReadPreferences();
+  EXPECT_EQ(boxes.shown.size(), 1u);
+  EXPECT_EQ(app->Longueur, 87.5);
+  EXPECT_EQ(app->Unit, 0);
+  EXPECT_EQ(SabirBasic::Langage, 1);
+  EXPECT_EQ(app->Orientation, 1);
+  EXPECT_FALSE(SparkleModule::CheckAtStart);
+  EXPECT_FALSE(AutoLangModule::Automatic);
+  EXPECT_EQ(PrefsBytes(), "PrefsVersion\n2\nRef Length\n87.50000\nUnits\n0\nLangage\n1\nOrientation\n1\n"
+                          "CheckAtStart\nfalse\n0\n");
+}
+
+// A pipe under the file's name would hold the start for ever if it were opened for
+// reading the usual way; it counts as unreadable and is replaced by a sound file. A
+// watchdog opens the pipe's other end after a while, so that a reader that does block
+// ends the test as a failure instead of hanging it.
+TEST_F(PrefsFile, APipeIsUnreadableWithoutWaiting) {
+  ASSERT_EQ(::mkfifo(QFile::encodeName(PrefsPath()).constData(), 0600), 0);
+  std::atomic<bool> done{false};
+  std::thread watchdog([&] {
+    for (int i = 0; i < 100 && !done; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    if (!done) {
+      const int fd = ::open(QFile::encodeName(PrefsPath()).constData(), O_WRONLY | O_NONBLOCK);
+      if (fd >= 0) ::close(fd);
+    }
+  });
+  platform::MsgBoxRecorder boxes;
+  boxes.AnswerAllWith(platform::kMsgOk);
+  QElapsedTimer clock;
+  clock.start();
+  app->ReadPreferences();
+  const qint64 elapsed = clock.elapsed();
+  done = true;
+  watchdog.join();
+  EXPECT_LT(elapsed, 2000);
+  ASSERT_EQ(boxes.shown.size(), 1u);
+  EXPECT_EQ(boxes.shown[0].text, "MacPrefsTarvelo.txt. Read error.");
+  EXPECT_EQ(PrefsBytes(), kDefaults);
+  EXPECT_TRUE(QFileInfo(PrefsPath()).isFile());
 }
 
 }  // namespace

@@ -32,6 +32,7 @@
 #include "app/MenuAccessors.h"
 #include "app/Startup.h"
 #include "app/TarveloApplication.h"
+#include "platform/Guard.h"
 #include "app/pdf_page_setup.h"
 #include "geometry/TEchelle.h"
 #include "geometry/TPtDbl.h"
@@ -449,11 +450,14 @@ TEST_F(EndToEnd, ClosingTheMainWindowQuits) {
   EXPECT_EQ(dialogs, (QStringList{"ParamDlg", "ScanDlg"}));
 }
 
-// An error escaping an event handler is caught where the event is delivered, shown in
-// a message, and the program goes on with the next event.
+// An error in an event handler is caught at the handler's own edge, shown in a message
+// with the program's title, and the program goes on with the next event; nothing is
+// thrown through the event dispatch.
 class ThrowsOnPress : public QWidget {
  protected:
-  void mousePressEvent(QMouseEvent*) override { throw 42; }
+  void mousePressEvent(QMouseEvent*) override {
+    platform::AtEdge([] { throw 42; });
+  }
 };
 
 TEST(EscapedErrors, AreShownAndTheProgramGoesOn) {
@@ -466,10 +470,10 @@ TEST(EscapedErrors, AreShownAndTheProgramGoesOn) {
   QPushButton button;
   int clicks = 0;
   bool failing = true;
-  QObject::connect(&button, &QPushButton::clicked, [&] {
+  QObject::connect(&button, &QPushButton::clicked, platform::Guarded([&] {
     ++clicks;
     if (failing) throw std::runtime_error("the button broke");
-  });
+  }));
   button.show();
   ThrowsOnPress widget;
   widget.resize(50, 50);
@@ -486,10 +490,10 @@ TEST(EscapedErrors, AreShownAndTheProgramGoesOn) {
       {"timer",
        [] {
          bool fired = false;
-         QTimer::singleShot(0, [&fired] {
+         QTimer::singleShot(0, platform::Guarded([&fired] {
            fired = true;
            throw std::logic_error("the timer broke");
-         });
+         }));
          WaitUntil([&] { return fired; });
        },
        "the timer broke"},

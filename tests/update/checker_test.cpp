@@ -1,5 +1,6 @@
 // The update checker against feeds served on 127.0.0.1: the events the program's
 // updater logs, the checker's own messages, and the event log window.
+#include <QElapsedTimer>
 #include <QLoggingCategory>
 #include <QSignalSpy>
 
@@ -41,7 +42,7 @@ class CheckerTest : public UpdateTest {
     UpdateTest::TearDown();
   }
   // Runs one check of a fresh updater against `url`; its messages go to `boxes`.
-  void Check(const QString& url, bool withMessages = true) {
+  void Check(const QString& url, bool withMessages = true, int waitMs = 10000) {
     WriteSettings(url);
     ASSERT_TRUE(SUUpdaterMBS::LoadFramework(platform::FolderItem(dir.path()).Child("Sparkle.framework")));
     TSUUpdater updater;
@@ -51,7 +52,7 @@ class CheckerTest : public UpdateTest {
     else
       updater.checkForUpdateInformation();
     ASSERT_TRUE(updater.IsChecking());
-    ASSERT_TRUE(done.wait(10000));
+    ASSERT_TRUE(done.wait(waitMs));
     EXPECT_FALSE(updater.IsChecking());
   }
 
@@ -142,6 +143,79 @@ TEST_F(CheckerTest, FailedFetchesRaiseNoEventAndAreReported) {
     EXPECT_GT(boxes.shown[0].text.size(), ("Research at:\n" + url + "\n").size()) << c.name;
     EXPECT_EQ(boxes.shown[0].title, "Warning !") << c.name;
   }
+}
+
+// A hostile or broken server cannot hold the check or fill the memory, and cannot send
+// it anywhere the feed itself could not be: each ends with a message that says why.
+TEST_F(CheckerTest, HostileFeedsEndTheCheckWithAClearMessage) {
+  const QByteArray feed = Feed({Item("Tarvelo 0.1", "0.1.0", "https://www.quorvane.example/", "S")});
+  QByteArray padded = feed;
+  padded.insert(padded.indexOf("<item>"), "<!--" + QByteArray(1400 * 1024, '-').replace("--", "- ") + "-->");
+  struct Case {
+    const char* name;
+    QByteArray body;
+    bool sendLength;
+    QString location;   // where /appcast.xml is sent, when it is
+    const char* says;
+  };
+  const Case cases[] = {
+      {"5 MB with its length", QByteArray(5 << 20, 'x'), true, {}, "too large"},
+      {"5 MB without a length", QByteArray(5 << 20, 'x'), false, {}, "too large"},
+      {"1.4 MB well-formed feed", padded, false, {}, "too large"},
+      {"redirect to another host", feed, true, "http://192.0.2.1/appcast.xml", "not allowed"},
+      {"redirect to https elsewhere", feed, true, "https://www.quorvane.example/appcast.xml", "not allowed"},
+      // Refused by the network layer itself before any rule is asked.
+      {"redirect to another scheme", feed, true, "ftp://127.0.0.1/appcast.xml", "protocol"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    server.body = c.body;
+    server.sendLength = c.sendLength;
+    server.redirects.clear();
+    server.paths.clear();
+    if (!c.location.isEmpty()) server.redirects[QStringLiteral("/appcast.xml")] = c.location;
+    boxes.shown.clear();
+    boxes.AnswerAllWith(platform::kMsgOk);
+    QElapsedTimer clock;
+    clock.start();
+    Check(server.Url());
+    EXPECT_LT(clock.elapsed(), 10000);
+    EXPECT_TRUE(LogRows().isEmpty());
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_TRUE(boxes.shown[0].text.startsWith("Research at:\n" + server.Url() + "\n"));
+    EXPECT_TRUE(boxes.shown[0].text.contains(QLatin1String(c.says))) << boxes.shown[0].text.toStdString();
+    EXPECT_EQ(server.paths, QStringList{"/appcast.xml"});   // nothing else is reached
+  }
+}
+
+TEST_F(CheckerTest, RedirectOnThisMachineIsFollowed) {
+  server.body = Feed({Item("Tarvelo 0.1", "0.1.0", "https://www.quorvane.example/", "S")});
+  server.redirects[QStringLiteral("/appcast.xml")] = server.Url(QStringLiteral("/moved.xml"));
+  boxes.AnswerAllWith(platform::kMsgOk);
+  Check(server.Url());
+  EXPECT_EQ(server.paths, (QStringList{"/appcast.xml", "/moved.xml"}));
+  ASSERT_EQ(boxes.shown.size(), 1u);
+  EXPECT_EQ(boxes.shown[0].text, "Your application Tarvelo is uptodate.");
+}
+
+// A server that sends one byte every five seconds: the check still ends thirty seconds
+// after it started, with a message, and a later check runs again.
+TEST_F(CheckerTest, DrippingServerIsStoppedAtTheDeadline) {
+  server.body = Feed({Item("Tarvelo 0.1", "0.1.0", "https://www.quorvane.example/", "S")});
+  server.dripMs = 5000;
+  boxes.AnswerAllWith(platform::kMsgOk);
+  QElapsedTimer clock;
+  clock.start();
+  Check(server.Url(), true, 40000);
+  EXPECT_GE(clock.elapsed(), 29000);
+  EXPECT_LT(clock.elapsed(), 40000);
+  ASSERT_EQ(boxes.shown.size(), 1u);
+  EXPECT_TRUE(boxes.shown[0].text.contains("took longer than 30 seconds")) << boxes.shown[0].text.toStdString();
+  server.dripMs = 0;
+  boxes.shown.clear();
+  Check(server.Url());
+  ASSERT_EQ(boxes.shown.size(), 1u);
+  EXPECT_EQ(boxes.shown[0].text, "Your application Tarvelo is uptodate.");
 }
 
 TEST_F(CheckerTest, TwoChecksAppendToTheSameLog) {

@@ -13,7 +13,10 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <functional>
+#include <map>
+#include <memory>
 #include <vector>
 
 #include "app/App.h"
@@ -41,11 +44,36 @@ class LoopbackServer {
           request_ += s->readAll();
           if (!request_.contains("\r\n\r\n")) return;
           ++requests;
-          s->write("HTTP/1.1 " + status + "\r\nContent-Type: " + contentType +
-                   "\r\nContent-Length: " + QByteArray::number(body.size()) +
-                   "\r\nConnection: close\r\n\r\n" + body);
-          s->disconnectFromHost();
+          const QByteArray path = request_.mid(request_.indexOf(' ') + 1).split(' ').value(0);
+          paths.push_back(QString::fromLatin1(path));
           request_.clear();
+          const auto moved = redirects.find(QString::fromLatin1(path));
+          if (moved != redirects.end()) {
+            s->write("HTTP/1.1 302 Found\r\nLocation: " + moved->second.toUtf8() +
+                     "\r\nContent-Length: 0\r\nConnection: close\r\n\r\n");
+            s->disconnectFromHost();
+            return;
+          }
+          QByteArray head = "HTTP/1.1 " + status + "\r\nContent-Type: " + contentType + "\r\n";
+          if (sendLength) head += "Content-Length: " + QByteArray::number(body.size()) + "\r\n";
+          s->write(head + "Connection: close\r\n\r\n");
+          if (dripMs <= 0) {
+            s->write(body);
+            s->disconnectFromHost();
+            return;
+          }
+          // One byte at a time, each after a pause.
+          auto* drip = new QTimer(s);
+          auto sent = std::make_shared<qsizetype>(0);
+          QObject::connect(drip, &QTimer::timeout, s, [this, s, drip, sent] {
+            if (*sent >= body.size()) {
+              drip->stop();
+              s->disconnectFromHost();
+              return;
+            }
+            s->write(body.mid((*sent)++, 1));
+          });
+          drip->start(dripMs);
         });
         QObject::connect(s, &QTcpSocket::disconnected, s, &QObject::deleteLater);
       }
@@ -66,7 +94,11 @@ class LoopbackServer {
   QByteArray status = "200 OK";
   QByteArray contentType = "application/rss+xml";
   QByteArray body;
+  bool sendLength = true;      // false: the body's end is told by closing the connection
+  int dripMs = 0;              // above 0: the body comes one byte per this many ms
+  std::map<QString, QString> redirects;   // path -> Location of a 302 answer
   int requests = 0;
+  QStringList paths;           // the paths asked for, in order
 
  private:
   QTcpServer server_;

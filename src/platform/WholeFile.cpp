@@ -1,0 +1,93 @@
+#include "platform/WholeFile.h"
+
+#include <QFileInfo>
+#include <QSaveFile>
+#include <cerrno>
+#include <optional>
+#include <unistd.h>
+
+#include "platform/FileRef.h"
+
+namespace platform {
+
+namespace {
+
+struct Fault {
+  WriteStage stage;
+  int err;
+};
+std::optional<Fault> g_fault;
+
+// True (with errno set) when the test seam fails this stage.
+bool Injected(WriteStage stage) {
+  if (!g_fault || g_fault->stage != stage) return false;
+  errno = g_fault->err;
+  return true;
+}
+
+int CodeFromErrno(int err) {
+  switch (err) {
+    case ENOENT: case ENOTDIR: return kFileDestNotExist;
+    case EACCES: case EPERM: case EROFS: return kFileAccessDenied;
+    case ENOMEM: return kFileOutOfMemory;
+    case EBUSY: case ETXTBSY: return kFileInUse;
+    case ENAMETOOLONG: case EISDIR: return kFileInvalidName;
+    default: return kFileIOError;   // a full disk, an I/O error, or no reason given
+  }
+}
+
+}  // namespace
+
+ScopedWriteFault::ScopedWriteFault(WriteStage stage, int err) { g_fault = Fault{stage, err}; }
+ScopedWriteFault::~ScopedWriteFault() { g_fault.reset(); }
+
+int WriteWholeFile(const FolderItem& f, const QByteArray& bytes) {
+  const auto fail = [&f](int code) {
+    if (code == kFileOk) code = kFileIOError;   // a failure always carries a code
+    f.SetLastErrorCode(code);
+    return code;
+  };
+  if (f.IsNull()) return fail(kFileInvalidName);
+  const QString path = f.AbsolutePath();
+  const QFileInfo target(path);
+  const QFileInfo holder(target.absolutePath());
+  if (!holder.exists() || !holder.isDir()) return fail(kFileDestNotExist);
+  if (target.isDir()) return fail(kFileInvalidName);   // a folder is never replaced by a file
+  // A read-only file is not replaced behind the user's back.
+  if (target.exists() && ::access(QFile::encodeName(path).constData(), W_OK) != 0)
+    return fail(CodeFromErrno(errno));
+
+  QSaveFile out(path);
+  // Never write into the target in place: the old content must survive any failure.
+  out.setDirectWriteFallback(false);
+  errno = 0;
+  if (Injected(WriteStage::Open) || !out.open(QIODevice::WriteOnly)) {
+    const int err = errno;
+    return fail(out.error() == QFileDevice::PermissionsError ? kFileAccessDenied : CodeFromErrno(err));
+  }
+  errno = 0;
+  if (Injected(WriteStage::Write) || out.write(bytes) != bytes.size()) {
+    const int err = errno;
+    out.cancelWriting();
+    return fail(CodeFromErrno(err));
+  }
+  // The commit alone may report success although its buffer never reached the disk
+  // (the target then ends up empty), so the buffer is flushed and checked first.
+  errno = 0;
+  if (Injected(WriteStage::Flush) || !out.flush() || out.error() != QFileDevice::NoError) {
+    const int err = errno;
+    out.cancelWriting();
+    return fail(CodeFromErrno(err));
+  }
+  errno = 0;
+  if (Injected(WriteStage::Commit)) {
+    const int err = errno;
+    out.cancelWriting();
+    return fail(CodeFromErrno(err));
+  }
+  if (!out.commit()) return fail(CodeFromErrno(errno));
+  f.SetLastErrorCode(kFileOk);
+  return kFileOk;
+}
+
+}  // namespace platform

@@ -1,0 +1,135 @@
+// Whole-file writes: the new content replaces the old one only when every byte reached
+// the disk; on a full disk or any other failure the old file stays byte-identical and
+// the caller gets the error code.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <cerrno>
+#include <sys/stat.h>
+
+#include "platform/FileRef.h"
+#include "platform/WholeFile.h"
+#include "small_disk.h"
+
+using namespace platform;
+
+namespace {
+
+QByteArray ReadRaw(const QString& path) {
+  QFile f(path);
+  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+}
+
+void WriteRaw(const QString& path, const QByteArray& bytes) {
+  QFile f(path);
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+  ASSERT_EQ(f.write(bytes), bytes.size());
+}
+
+QStringList FilesIn(const QString& dir) { return QDir(dir).entryList(QDir::Files | QDir::Hidden); }
+
+class WholeFile : public ::testing::Test {
+ protected:
+  QTemporaryDir dir;
+  QString PathOf(const QString& name) const { return dir.path() + u'/' + name; }
+};
+
+TEST_F(WholeFile, ReplacesTheContentWhole) {
+  const FolderItem f(PathOf(QStringLiteral("a.txt")));
+  WriteRaw(f.AbsolutePath(), "a much longer old content\n");
+  EXPECT_EQ(WriteWholeFile(f, "new\n"), kFileOk);
+  EXPECT_EQ(f.LastErrorCode(), kFileOk);
+  EXPECT_EQ(ReadRaw(f.AbsolutePath()), QByteArray("new\n"));
+  EXPECT_EQ(FilesIn(dir.path()), QStringList{QStringLiteral("a.txt")});
+  // An empty content is a content too.
+  EXPECT_EQ(WriteWholeFile(f, QByteArray()), kFileOk);
+  EXPECT_EQ(ReadRaw(f.AbsolutePath()), QByteArray());
+}
+
+// Every stage that can fail, with the system's reason: the old file (or its absence)
+// stays as it was, no temporary file is left, and the code tells what happened.
+TEST_F(WholeFile, AFailureAtAnyStageKeepsTheOldFile) {
+  struct Case {
+    WriteStage stage;
+    int err;
+    int code;
+  };
+  const Case cases[] = {
+      {WriteStage::Open, EACCES, kFileAccessDenied}, {WriteStage::Open, ENOSPC, kFileIOError},
+      {WriteStage::Write, ENOSPC, kFileIOError},     {WriteStage::Write, ENOMEM, kFileOutOfMemory},
+      {WriteStage::Flush, ENOSPC, kFileIOError},     {WriteStage::Flush, EIO, kFileIOError},
+      {WriteStage::Flush, 0, kFileIOError},          {WriteStage::Commit, EDQUOT, kFileIOError},
+  };
+  for (const Case& c : cases) {
+    for (const bool existed : {true, false}) {
+      SCOPED_TRACE(::testing::Message() << "stage " << int(c.stage) << ", errno " << c.err
+                                        << (existed ? ", old file" : ", no file"));
+      const FolderItem f(PathOf(QStringLiteral("prefs.txt")));
+      QFile::remove(f.AbsolutePath());
+      if (existed) WriteRaw(f.AbsolutePath(), "old\ncontent\n");
+      ScopedWriteFault fault(c.stage, c.err);
+      EXPECT_EQ(WriteWholeFile(f, QByteArray(89, 'n')), c.code);
+      EXPECT_EQ(f.LastErrorCode(), c.code);
+      if (existed) {
+        EXPECT_EQ(ReadRaw(f.AbsolutePath()), QByteArray("old\ncontent\n"));
+        EXPECT_EQ(FilesIn(dir.path()), QStringList{QStringLiteral("prefs.txt")});
+      } else {
+        EXPECT_TRUE(FilesIn(dir.path()).isEmpty());
+      }
+    }
+  }
+}
+
+TEST_F(WholeFile, RefusesWhatItMustNotReplace) {
+  ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("folder")));
+  EXPECT_EQ(WriteWholeFile(FolderItem(PathOf(QStringLiteral("folder"))), "x"), kFileInvalidName);
+  EXPECT_EQ(WriteWholeFile(FolderItem(PathOf(QStringLiteral("none/x.txt"))), "x"), kFileDestNotExist);
+  EXPECT_EQ(WriteWholeFile(FolderItem(), "x"), kFileInvalidName);
+  EXPECT_TRUE(QDir(dir.path()).exists(QStringLiteral("folder")));
+}
+
+// The real thing: a 64 KiB file system filled to its last block. The write of a small
+// file over an existing one must fail with a code, and the old file must stay whole.
+TEST_F(WholeFile, FullDiskKeepsTheOldFile) {
+  const QString mountPoint = PathOf(QStringLiteral("disk"));
+  ASSERT_TRUE(QDir().mkpath(mountPoint));
+  SmallDisk disk(mountPoint);
+  if (!disk.Mounted()) GTEST_SKIP() << "no small file system can be mounted here";
+  const FolderItem f(mountPoint + QStringLiteral("/prefs.txt"));
+  const QByteArray old(89, 'o');
+  WriteRaw(f.AbsolutePath(), old);
+  ASSERT_TRUE(disk.Fill());
+  EXPECT_EQ(WriteWholeFile(f, QByteArray(89, 'n')), kFileIOError);
+  EXPECT_EQ(ReadRaw(f.AbsolutePath()), old);
+  EXPECT_EQ(FilesIn(mountPoint), (QStringList{QStringLiteral("filler"), QStringLiteral("prefs.txt")}));
+  // Room again: the same write goes through.
+  ASSERT_TRUE(QFile::remove(mountPoint + QStringLiteral("/filler")));
+  EXPECT_EQ(WriteWholeFile(f, QByteArray(89, 'n')), kFileOk);
+  EXPECT_EQ(ReadRaw(f.AbsolutePath()), QByteArray(89, 'n'));
+}
+
+// Text files read only what a text file can be: a pipe is refused at once instead of
+// waiting for a writer, and no more than the given number of bytes is read.
+TEST_F(WholeFile, TextReaderRefusesPipesAndStopsAtItsLimit) {
+  const QString fifo = PathOf(QStringLiteral("pipe"));
+  ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+  const FolderItem p(fifo);
+  EXPECT_EQ(TextInputStream::Open(p), nullptr);
+  EXPECT_EQ(p.LastErrorCode(), kFileInvalidName);
+
+  const FolderItem big(PathOf(QStringLiteral("big.txt")));
+  WriteRaw(big.AbsolutePath(), "first\n" + QByteArray(100000, 'x') + "\nlast\n");
+  auto in = TextInputStream::Open(big, 1000);
+  ASSERT_NE(in, nullptr);
+  EXPECT_TRUE(in->Truncated());
+  EXPECT_EQ(in->ReadLine(), "first");
+  EXPECT_EQ(in->ReadLine().size(), 994);
+  EXPECT_TRUE(in->EndOfFile());
+  auto whole = TextInputStream::Open(big);
+  ASSERT_NE(whole, nullptr);
+  EXPECT_FALSE(whole->Truncated());
+}
+
+}  // namespace
