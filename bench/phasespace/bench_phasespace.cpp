@@ -19,6 +19,8 @@
 //   bench_phasespace --breakdown           where a first trajectory's time goes
 #include <benchmark/benchmark.h>
 
+#include "RecordingReporter.h"
+
 #include <QApplication>
 #include <QTemporaryDir>
 #include <algorithm>
@@ -170,50 +172,6 @@ TARVELO_BENCH(BM_BareScan);
 TARVELO_BENCH(BM_DoScanAction);
 #undef TARVELO_BENCH
 
-// Keeps each benchmark's time per run: the median and the fastest repetition with
-// repetitions, otherwise the single run's mean (as both).
-class RecordingReporter : public benchmark::ConsoleReporter {
- public:
-  std::map<std::string, double> median, fastest;
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& run : runs) {
-      const std::string name = run.run_name.function_name;
-      const double ms =
-          run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit) * 1.0e3;
-      if (run.run_type == Run::RT_Aggregate) {
-        if (run.aggregate_name == "median") median[name] = ms;
-        if (run.aggregate_name == "min") fastest[name] = ms;
-      } else if (run.iterations > 0) {
-        single_[name].push_back(ms);
-      }
-    }
-    ConsoleReporter::ReportRuns(runs);
-  }
-  void Finalize() override {
-    for (const auto& [name, v] : single_) {
-      if (!median.count(name)) median[name] = v.back();
-      if (!fastest.count(name)) fastest[name] = *std::min_element(v.begin(), v.end());
-    }
-    ConsoleReporter::Finalize();
-  }
-
- private:
-  std::map<std::string, std::vector<double>> single_;
-};
-
-void PrintRatio(const RecordingReporter& r, const char* what, const std::string& program,
-                const std::string& bare, double target) {
-  const auto pm = r.median.find(program), bm = r.median.find(bare);
-  const auto pf = r.fastest.find(program), bf = r.fastest.find(bare);
-  if (pm == r.median.end() || bm == r.median.end() || pf == r.fastest.end() ||
-      bf == r.fastest.end())
-    return;
-  std::printf("  %-18s %8.2f / %8.2f ms  ratio %.3f   fastest %8.2f / %8.2f ms  ratio %.3f   "
-              "(target <= %.2f)\n",
-              what, pm->second, bm->second, pm->second / bm->second, pf->second, bf->second,
-              pf->second / bf->second, target);
-}
-
 // The two sides of each comparison run alternately, and the least time of each is kept.
 void QuickComparison() {
   double b1 = 1e99, w1 = 1e99, m1 = 1e99, b2 = 1e99, w2 = 1e99;
@@ -331,13 +289,14 @@ int main(int argc, char** argv) {
 
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  RecordingReporter reporter;
+  bench::RecordingReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
+  reporter.Settle();
   std::printf("\nratios, program / bare (median of the repetitions, and fastest repetitions):\n");
-  PrintRatio(reporter, "first trajectory", "BM_DoFirstScan", "BM_BareFirstTrajectory", 1.15);
-  PrintRatio(reporter, "default scan", "BM_DoScanAction", "BM_BareScan", 1.15);
-  PrintRatio(reporter, "Math::RungeKutta", "BM_MathRungeKuttaLoop", "BM_BareFirstTrajectory", 1.15);
+  reporter.PrintRatio("first trajectory", "BM_DoFirstScan", "BM_BareFirstTrajectory", 1.15);
+  reporter.PrintRatio("default scan", "BM_DoScanAction", "BM_BareScan", 1.15);
+  reporter.PrintRatio("Math::RungeKutta", "BM_MathRungeKuttaLoop", "BM_BareFirstTrajectory", 1.15);
   delete MW::Existing();
   return 0;
 }

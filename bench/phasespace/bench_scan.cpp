@@ -10,6 +10,8 @@
 // the process's processor clock (both threads); the all-core scan on the wall clock.
 #include <benchmark/benchmark.h>
 
+#include "RecordingReporter.h"
+
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
@@ -208,38 +210,6 @@ TARVELO_BENCH(BM_Rotating2000, 5);
 TARVELO_BENCH(BM_Rotating20000, 3);
 #undef TARVELO_BENCH
 
-// Keeps each benchmark's median and fastest repetition (milliseconds).
-class RecordingReporter : public benchmark::ConsoleReporter {
- public:
-  std::map<std::string, double> median, fastest;
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& run : runs) {
-      const std::string name = run.run_name.function_name;
-      const double ms =
-          run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit) * 1.0e3;
-      if (run.run_type == Run::RT_Aggregate) {
-        if (run.aggregate_name == "median") median[name] = ms;
-        if (run.aggregate_name == "min") fastest[name] = ms;
-        if (run.aggregate_name == "mean" && !median.count(name)) median[name] = ms;
-      } else if (run.iterations > 0) {
-        if (!median.count(name)) median[name] = ms;
-        fastest[name] = fastest.count(name) ? std::min(fastest[name], ms) : ms;
-      }
-    }
-    ConsoleReporter::ReportRuns(runs);
-  }
-};
-
-void Ratio(const RecordingReporter& r, const char* what, const std::string& a,
-           const std::string& b, double target) {
-  if (!r.median.count(a) || !r.median.count(b)) return;
-  const double ma = r.median.at(a), mb = r.median.at(b);
-  const double fa = r.fastest.count(a) ? r.fastest.at(a) : ma;
-  const double fb = r.fastest.count(b) ? r.fastest.at(b) : mb;
-  std::printf("  %-40s %10.2f / %10.2f ms  ratio %.3f  (fastest %.3f)  target <= %.2f  %s\n", what,
-              ma, mb, ma / mb, fa / fb, target, ma / mb <= target ? "met" : "NOT MET");
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -255,19 +225,20 @@ int main(int argc, char** argv) {
 
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  RecordingReporter reporter;
+  bench::RecordingReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
+  reporter.Settle();
 
   const int cores = engine::ScanJob::Processors();
   const double steps51 = static_cast<double>(GridPoints(51).size()) * 202000.0;
   std::printf("\nprocessors reported: %d\n", cores);
   std::printf("ratios (median of the repetitions):\n");
-  Ratio(reporter, "first trajectory / bare", "BM_FirstTrajectory", "BM_BareFirstTrajectory", 1.15);
-  Ratio(reporter, "3 x 3 scan, one worker / bare", "BM_Scan3x3OneWorker", "BM_BareScan3x3", 1.15);
-  Ratio(reporter, "51 x 51 scan, all cores / bare sequential", "BM_Scan51x51AllCores",
+  reporter.PrintRatio("first trajectory / bare", "BM_FirstTrajectory", "BM_BareFirstTrajectory", 1.15);
+  reporter.PrintRatio("3 x 3 scan, one worker / bare", "BM_Scan3x3OneWorker", "BM_BareScan3x3", 1.15);
+  reporter.PrintRatio("51 x 51 scan, all cores / bare sequential", "BM_Scan51x51AllCores",
         "BM_BareScan51x51", 0.20);
-  Ratio(reporter, "rotating 20,000 periods / 2,000 periods", "BM_Rotating20000", "BM_Rotating2000",
+  reporter.PrintRatio("rotating 20,000 periods / 2,000 periods", "BM_Rotating20000", "BM_Rotating2000",
         11.0);
   if (reporter.median.count("BM_Scan51x51AllCores") && reporter.median.count("BM_BareScan51x51")) {
     std::printf("51 x 51 scan: %.1f ns/step on %d processors (wall), bare loop %.1f ns/step "
