@@ -19,6 +19,8 @@ class ScanDialog : public PhaseSpaceTest {
       auto* dlg = qobject_cast<ScanDlg*>(d);
       EXPECT_NE(dlg, nullptr);
       dlg->show();
+      // Under a window manager the keyboard arrives once the dialog is activated.
+      EXPECT_TRUE(QTest::qWaitForWindowActive(dlg));
       QApplication::processEvents();
       user(dlg);
       QApplication::processEvents();
