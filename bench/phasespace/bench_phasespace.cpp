@@ -20,6 +20,7 @@
 #include <benchmark/benchmark.h>
 
 #include "RecordingReporter.h"
+#include "BenchWindow.h"
 
 #include <QApplication>
 #include <QTemporaryDir>
@@ -42,26 +43,13 @@
 
 namespace {
 
-void Defaults() {
-  App* a = App::Get();
-  a->SetSimulationDefaults();
-  Math::xn.assign(2, 0.0);
-  Math::xm.assign(2, 0.0);
-  Math::x.assign(2, 0.0);
-  Math::xx.assign(2, 0.0);
-}
+using bench::Defaults;
+using bench::Fastest;
+using bench::FirstScan;
+using bench::Window;
 
-MW* Window() {
-  MW* mw = MW::Get();
-  if (!mw->isVisible()) mw->show();
-  return mw;
-}
 
-void FirstScan() {
-  MW* mw = Window();
-  App::Get()->ParamsChanged = true;
-  mw->DoFirstScan();
-}
+
 
 // One grid sample of the scan done bare: every section point folded by repeated
 // subtraction, as the program folds it.
@@ -160,7 +148,6 @@ void BM_DoScanAction(benchmark::State& s) {
   ThreadTimed<Scan>(s);
 }
 
-double Fastest(const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); }
 
 #define TARVELO_BENCH(fn)                                                          \
   BENCHMARK(fn)->Unit(benchmark::kMillisecond)->UseManualTime()->MinTime(0.5)->   \
@@ -270,10 +257,8 @@ void Breakdown() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QTemporaryDir runtime;
-  if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR") && runtime.isValid())
-    qputenv("XDG_RUNTIME_DIR", runtime.path().toLocal8Bit());
+  bench::OffscreenEnvironment(runtime);
   QApplication app(argc, argv);
   Defaults();
   SabirBasic::Langage = 0;

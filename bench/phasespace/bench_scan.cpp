@@ -11,6 +11,7 @@
 #include <benchmark/benchmark.h>
 
 #include "RecordingReporter.h"
+#include "BenchWindow.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -36,6 +37,11 @@
 
 namespace {
 
+using bench::Defaults;
+using bench::Fastest;
+using bench::FirstScan;
+using bench::Window;
+
 double Clock(clockid_t id) {
   timespec ts{};
   clock_gettime(id, &ts);
@@ -45,25 +51,8 @@ double ThreadSeconds() { return Clock(CLOCK_THREAD_CPUTIME_ID); }
 double ProcessSeconds() { return Clock(CLOCK_PROCESS_CPUTIME_ID); }
 double WallSeconds() { return Clock(CLOCK_MONOTONIC); }
 
-MW* Window() {
-  MW* mw = MW::Get();
-  if (!mw->isVisible()) mw->show();
-  return mw;
-}
 
-void Defaults() {
-  App* a = App::Get();
-  a->SetSimulationDefaults();
-  Math::xn.assign(2, 0.0);
-  Math::xm.assign(2, 0.0);
-  Math::x.assign(2, 0.0);
-  Math::xx.assign(2, 0.0);
-}
 
-void FirstScan() {
-  App::Get()->ParamsChanged = true;
-  Window()->DoFirstScan();
-}
 
 // The grid points of a scan of the full view that run (x = 0 and right of it).
 std::vector<std::pair<double, double>> GridPoints(int n) {
@@ -195,7 +184,6 @@ void BM_Rotating20000(benchmark::State& s) {
   }
 }
 
-double Fastest(const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); }
 
 #define TARVELO_BENCH(fn, reps)                                                         \
   BENCHMARK(fn)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1)->        \
@@ -213,10 +201,8 @@ TARVELO_BENCH(BM_Rotating20000, 3);
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QTemporaryDir runtime;
-  if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR") && runtime.isValid())
-    qputenv("XDG_RUNTIME_DIR", runtime.path().toLocal8Bit());
+  bench::OffscreenEnvironment(runtime);
   QApplication app(argc, argv);
   Defaults();
   SabirBasic::Langage = 0;
