@@ -10,6 +10,8 @@
 #include "app/App.h"
 #include "geometry/Math.h"
 #include "phasespace/MW.h"
+#include "texts/SabirBasic.h"
+#include "texts/SabirTarvelo.h"
 
 namespace bench {
 
@@ -32,6 +34,13 @@ inline void Defaults() {
   Math::xm.assign(2, 0.0);
   Math::x.assign(2, 0.0);
   Math::xx.assign(2, 0.0);
+}
+
+// The defaults with the English texts, as every benchmark starts.
+inline void EnglishDefaults() {
+  Defaults();
+  SabirBasic::Langage = 0;
+  SabirTarvelo::SetParamsLangage();
 }
 
 inline void FirstScan() {

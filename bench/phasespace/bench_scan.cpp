@@ -204,9 +204,7 @@ int main(int argc, char** argv) {
   QTemporaryDir runtime;
   bench::OffscreenEnvironment(runtime);
   QApplication app(argc, argv);
-  Defaults();
-  SabirBasic::Langage = 0;
-  SabirTarvelo::SetParamsLangage();
+  bench::EnglishDefaults();
   FirstScan();   // warm up: fonts, picture, progress window
 
   benchmark::Initialize(&argc, argv);

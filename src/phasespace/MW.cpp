@@ -728,7 +728,26 @@ bool MW::Redimensionne() {
   return Store.Grow(d);
 }
 
-double MW::FoldPosition(double x) { return engine::Fold(x); }
+bool MW::StorePoint(double x, double v, QRgb rgb) {
+  // Room first: a point is drawn only when it is stored.
+  if (Store.Full() && !Redimensionne()) {
+    storeFailed_ = true;
+    return false;
+  }
+  if (MyScale) DrawPoint(x, v);
+  Store.Append(x, v, rgb);
+  NbrOfNotedPoints = static_cast<int32_t>(Store.Count());
+  Monitor* mon = Monitor::Get();
+  mon->PBProgress->SetValue(mon->PBProgress->Value() + 1);
+  return true;
+}
+
+void MW::SkipSample() {
+  Monitor* mon = Monitor::Get();
+  mon->PBProgress->SetValue(ToInt32(mon->PBProgress->Value() + App::Get()->TMax));
+  mon->PBProgress->Show();
+  mon->NoteProgress(false);
+}
 
 engine::Params MW::RunParams() const {
   App* app = App::Get();
@@ -746,9 +765,7 @@ engine::Params MW::RunParams() const {
 // What a trajectory run on this thread does with its section points.
 struct MW::TrajectorySink {
   MW* w;
-  Monitor* mon;
   QRgb rgb;
-  bool& storeFailed;
   const bool& stop;
   double& lastStepTime;
   bool& stepTextPending;
@@ -770,7 +787,7 @@ engine::End MW::RunOne(double x0, double y0, const QColor& c) {
   if (g) g->ForeColor = c;
   Monitor* mon = Monitor::Get();
   storeFailed_ = false;
-  TrajectorySink sink{this, mon, c.rgb() & 0xFFFFFFu, storeFailed_, stopRequested_,
+  TrajectorySink sink{this, c.rgb() & 0xFFFFFFu, stopRequested_,
                   lastStepTime_, stepTextPending_};
   engine::LastState last;
   const engine::End end = engine::RunTrajectory(RunParams(), x0, y0, sink, &last);
@@ -790,15 +807,7 @@ engine::End MW::RunOne(double x0, double y0, const QColor& c) {
 }
 
 bool MW::TrajectorySink::Point(double x, double v, double t) {
-  // Room first: a point is drawn only when it is stored.
-  if (w->Store.Full() && !w->Redimensionne()) {
-    storeFailed = true;
-    return false;
-  }
-  if (w->MyScale) w->DrawPoint(x, v);
-  w->Store.Append(x, v, rgb);
-  w->NbrOfNotedPoints = static_cast<int32_t>(w->Store.Count());
-  mon->PBProgress->SetValue(mon->PBProgress->Value() + 1);
+  if (!w->StorePoint(x, v, rgb)) return false;
   if (w->DisplayTimeStep) {
     lastStepTime = t;
     stepTextPending = true;

@@ -299,7 +299,11 @@ class MW : public QMainWindow {
   void ShowPicture();               // the canvas shows the picture again
   struct ScanGrid;
   struct TrajectorySink;
-  static double FoldPosition(double x);
+  // Stores one section point and draws it; false when the store cannot grow (the run
+  // then ends with the points so far).
+  bool StorePoint(double x, double v, QRgb rgb);
+  // The progress of a grid sample that does not run (left of a view straddling x = 0).
+  void SkipSample();
   // One trajectory, plotted and stored; the messages are the caller's.
   engine::End RunOne(double x0, double y0, const QColor& c);
   engine::Params RunParams() const;

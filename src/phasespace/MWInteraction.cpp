@@ -220,7 +220,6 @@ void ShowGridPoint(QLabel* status, QLabel* sample, int32_t i, int32_t j, double 
 
 // The grid one trajectory after the other on this thread, as a scan always ran.
 void MW::ScanSequentially(const ScanGrid& grid, int& notFinite) {
-  App* app = App::Get();
   Monitor* mon = Monitor::Get();
   for (const ScanGrid::Cell& c : grid.cells) {
     if (stopRequested_ || storeFailed_) break;
@@ -230,9 +229,7 @@ void MW::ScanSequentially(const ScanGrid& grid, int& notFinite) {
       NbrTrajectoires = NbrTrajectoires + 1;
       if (end == engine::End::NotFinite) ++notFinite;
     } else {
-      mon->PBProgress->SetValue(ToInt32(mon->PBProgress->Value() + app->TMax));
-      mon->PBProgress->Show();
-      mon->NoteProgress(false);
+      SkipSample();
     }
     platform::Yield();
   }
@@ -270,9 +267,7 @@ void MW::ScanInParallel(const ScanGrid& grid, int& notFinite) {
     if (c.trajectory < 0) {
       if (stopRequested_) continue;
       ShowGridPoint(STMousePos, mon->STIJ, c.i, c.j, c.x, c.v);
-      mon->PBProgress->SetValue(ToInt32(mon->PBProgress->Value() + app->TMax));
-      mon->PBProgress->Show();
-      mon->NoteProgress(false);
+      SkipSample();
       continue;
     }
     const size_t k = static_cast<size_t>(c.trajectory);
@@ -297,16 +292,9 @@ void MW::ScanInParallel(const ScanGrid& grid, int& notFinite) {
     if (platform::Graphics* g = G()) g->ForeColor = c.colour;
     const QRgb rgb = c.colour.rgb() & 0xFFFFFFu;
     for (const engine::SectionPoint& pt : pts) {
-      if (Store.Full() && !Redimensionne()) {
-        storeFailed_ = true;
-        break;
-      }
-      if (MyScale) DrawPoint(pt.x, pt.v);
-      Store.Append(pt.x, pt.v, rgb);
-      mon->PBProgress->SetValue(mon->PBProgress->Value() + 1);
+      if (!StorePoint(pt.x, pt.v, rgb)) break;
     }
     consumedPoints += static_cast<int64_t>(pts.size());
-    NbrOfNotedPoints = static_cast<int32_t>(Store.Count());
     NbrTrajectoires = NbrTrajectoires + 1;
     if (job.EndOf(k) == engine::End::NotFinite) ++notFinite;
     job.Release(k);
