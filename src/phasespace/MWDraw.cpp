@@ -2,6 +2,19 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <limits>
+#include <memory>
+
+#include "app/App.h"
+#include "geometry/IntArith.h"
+#include "geometry/TEchelle.h"
+#include "geometry/TPt.h"
+#include "geometry/TPtDbl.h"
+#include "geometry/TRect.h"
+#include "geometry/TRectDbl.h"
+#include "phasespace/MW.h"
+#include "platform/Numbers.h"
+#include "platform/Yield.h"
 
 namespace phasespace {
 
@@ -76,3 +89,274 @@ void DotStamper::Fill(platform::Graphics& g, QImage& picture, int32_t x, int32_t
 }
 
 }  // namespace phasespace
+
+// ---------------------------------------------------------------------------------
+// The main window's drawing: picture, graduations, axes, legends, dots and colours.
+
+using platform::ToInt32;
+
+// ---------------------------------------------------------------------------------
+// Picture and drawing target
+
+void MW::NewPicture(int width, int height) {
+  CurGraphics.reset();   // ends the painter on the old picture first
+  if (width < 1) width = 1;
+  if (height < 1) height = 1;
+  if (MyPict && MyPict.use_count() == 1 && MyPict->size() == QSize(width, height) &&
+      MyPict->format() == QImage::Format_RGB32 && MyPict->isDetached()) {
+    // Same size: the picture's memory is used again (fresh memory costs its first touch).
+  } else {
+    MyPict.reset();
+    MyPict = std::make_shared<QImage>(width, height, QImage::Format_RGB32);
+  }
+  MyPict->fill(Qt::white);
+  CurGraphics = std::make_shared<platform::Graphics>(MyPict.get());
+  SetLabelsFont();
+}
+
+void MW::SetLabelsFont() {
+  if (!CurGraphics) return;
+  CurGraphics->TextFont = QStringLiteral("Arial");
+  CurGraphics->TextSize = 18;
+  CurGraphics->Bold = true;
+  CurGraphics->Italic = true;
+}
+
+platform::Graphics* MW::G() {
+  if (!MyPict || MyPict->isNull()) return nullptr;
+  if (!CurGraphics || CurGraphics->Device() != MyPict.get()) {
+    // The drawing target always designates the picture: a surface made for another
+    // picture (or none) is replaced, keeping its pen colour and text style.
+    auto g = std::make_shared<platform::Graphics>(MyPict.get());
+    if (CurGraphics) {
+      g->ForeColor = CurGraphics->ForeColor;
+      g->TextFont = CurGraphics->TextFont;
+      g->TextSize = CurGraphics->TextSize;
+      g->Bold = CurGraphics->Bold;
+      g->Italic = CurGraphics->Italic;
+      CurGraphics->Flush();
+    }
+    CurGraphics = g;
+  }
+  return CurGraphics.get();
+}
+
+void MW::EndDrawing() {
+  if (CurGraphics) CurGraphics->Flush();
+}
+
+void MW::ShowPicture() {
+  EndDrawing();
+  if (Cnvs) Cnvs->update();
+}
+
+// ---------------------------------------------------------------------------------
+// Plot furniture
+
+void MW::Clear() {
+  platform::Graphics* g = G();
+  if (!g || !CurCanvas) return;
+  const int32_t w = CurCanvas->width();
+  const int32_t h = CurCanvas->height();
+  g->ForeColor = QColor(0xFF, 0xFF, 0xFF);
+  g->FillRect(0, 0, w, h);
+  g->ForeColor = QColor(0, 0, 0);
+  g->DrawRect(BigGraphMargin, SmallGraphMargin, w - BigGraphMargin - SmallGraphMargin,
+              h - BigGraphMargin - SmallGraphMargin);
+}
+
+void MW::Scale(double a, double b) {
+  if (!Cnvs) return;
+  axxx = Cnvs->width() / a;
+  ayyy = Cnvs->height() / b;
+}
+
+void MW::MoveTo(double x, double v) {
+  const TEchelle& s = *MyScale;
+  const double px = s.alpha->xx * x + s.beta->xx;
+  const double py = s.alpha->yy * v + s.beta->yy;
+  iCourant = ToInt32(px);
+  jCourant = ToInt32(py);
+}
+
+void MW::LineTo(double x, double v) {
+  const int32_t i0 = iCourant, j0 = jCourant;
+  MoveTo(x, v);
+  platform::Graphics* g = G();
+  if (!g) return;
+  g->ForeColor = QColor(0xFF, 0, 0);
+  phasespace::SafeLine(*g, i0, j0, iCourant, jCourant);
+}
+
+double MW::GotTic(double d) {
+  const double a = std::fabs(d);
+  if (1.0 < a) {
+    const int32_t e = ToInt32(std::log(a) / std::log(10.0));
+    const int32_t p = ToInt32(std::pow(10.0, e));
+    const int32_t q = ToInt32(a / p);
+    return static_cast<double>(geometry_detail::Mul(q, p));
+  }
+  const int32_t e = ToInt32(-(std::log(a) / std::log(10.0)) + 1.0);
+  const int32_t p = ToInt32(std::pow(10.0, e));
+  return static_cast<double>(ToInt32(a * p)) / p;
+}
+
+
+namespace {
+// The number of ticks an axis may take: never more than it has pixels. Returns -1
+// (draw none) when the step or the range gives no sensible count.
+int32_t TickCount(double lo, double hi, double step, int32_t pixels, int32_t& first) {
+  if (!(step > 0.0) || !std::isfinite(step)) return -1;
+  const double i0 = lo / step;
+  const double n = (hi - lo) / step;
+  if (!std::isfinite(i0) || !std::isfinite(n)) return -1;
+  if (std::fabs(n) > static_cast<double>(pixels < 0 ? -int64_t{pixels} : pixels)) return -1;
+  first = ToInt32(i0);
+  return ToInt32(n);
+}
+
+double TickValue(int32_t first, int32_t k, double step) {
+  int64_t s = int64_t{first} + k;   // taken as a 32-bit integer, saturating
+  if (s > std::numeric_limits<int32_t>::max()) s = std::numeric_limits<int32_t>::max();
+  if (s < std::numeric_limits<int32_t>::min()) s = std::numeric_limits<int32_t>::min();
+  return static_cast<double>(s) * step;
+}
+}  // namespace
+
+void MW::GradVert(double step, const QString& pattern) {
+  platform::Graphics* g = G();
+  if (!g || !MyScale) return;
+  g->ForeColor = QColor(0, 0, 0);
+  const TRectDbl& r = *MyScale->xRect;
+  int32_t i0 = 0;
+  const int32_t n = TickCount(r.yMin, r.yMax, step, MyScale->iRect->Height(), i0);
+  const double left = r.xMin;
+  for (int32_t k = 0; k <= n; ++k) {
+    const double v = TickValue(i0, k, step);
+    MoveTo(left, v);
+    phasespace::SafeLine(*g, iCourant, jCourant, iCourant + TicSize, jCourant);
+    const QString label = platform::Format(v, pattern);
+    if (r.yMin < v && v < r.yMax) phasespace::SafeString(*g, label, iCourant + TicSize, jCourant);
+    platform::Yield();
+  }
+}
+
+void MW::GradHor(double step, const QString& pattern) {
+  platform::Graphics* g = G();
+  if (!g || !MyScale) return;
+  g->ForeColor = QColor(0, 0, 0);
+  const TRectDbl& r = *MyScale->xRect;
+  int32_t i0 = 0;
+  const int32_t n = TickCount(r.xMin, r.xMax, step, MyScale->iRect->Width(), i0);
+  const double bottom = r.yMin;
+  for (int32_t k = 0; k <= n; ++k) {
+    const double x = TickValue(i0, k, step);
+    MoveTo(x, bottom);
+    phasespace::SafeLine(*g, iCourant, jCourant - 1, iCourant, jCourant - TicSize);
+    const QString label = platform::Format(x, pattern);
+    if (r.xMin < x && x < r.xMax) phasespace::SafeString(*g, label, iCourant, jCourant - TicSize);
+    platform::Yield();
+  }
+}
+
+void MW::InitScale() {
+  const int32_t w = Cnvs ? Cnvs->width() : 0;
+  const int32_t h = Cnvs ? Cnvs->height() : 0;
+  PixRect = std::make_shared<TRect>();
+  PixRect->Set(BigGraphMargin, SmallGraphMargin, w - SmallGraphMargin, h - BigGraphMargin);
+  UserRect = std::make_shared<TRectDbl>();
+  UserRect->Set(-1.0, 1.0, -1.0, 1.0);
+  MyScale = std::make_shared<TEchelle>();
+  MyScale->Create();
+  MyScale->Set(PixRect, UserRect, false);
+  MousePos = std::make_shared<TPt>();
+  MousePos->Set(0, 0);
+  UserPos = std::make_shared<TPtDbl>();
+  UserPos->Set(0.0, 0.0);
+}
+
+void MW::DrawAxis() {
+  platform::Graphics* g = G();
+  if (!g || !MyScale) return;
+  const TEchelle& s = *MyScale;
+  const int32_t c = ToInt32(s.beta->xx);
+  phasespace::SafeLine(*g, c, s.iRect->LeftTop->y, c, s.iRect->RightBottom->y);
+  const int32_t r = ToInt32(s.beta->yy);
+  phasespace::SafeLine(*g, s.iRect->LeftTop->x, r, s.iRect->RightBottom->x, r);
+}
+
+void MW::DrawMesh(double, double, int32_t, double, double) {}
+
+void MW::DrawLegends() {
+  platform::Graphics* g = G();
+  if (!g || !PixRect || !Cnvs) return;
+  // The positions are measured with the surface's own font (the labels' font); the
+  // legends themselves are drawn in Helvetica 24 bold italic.
+  const int32_t wx = g->StringWidth(QStringLiteral("x"));
+  const int32_t hx = g->TextHeight();
+  const int32_t col1 =
+      ToInt32(PixRect->LeftTop->x + (PixRect->Width() - wx) / 2.0);
+  const int32_t row1 = ToInt32(Cnvs->height() - (BigGraphMargin - hx) / 2.0);
+  const int32_t hdx = g->TextHeight();
+  const int32_t col2 = ToInt32((BigGraphMargin + hdx) / 2.0);
+  const int32_t row2 = ToInt32(PixRect->LeftTop->y + PixRect->Height() / 2.0);
+
+  const QString font = g->TextFont;
+  const int size = g->TextSize;
+  const bool bold = g->Bold, italic = g->Italic;
+  g->TextFont = QStringLiteral("Helvetica");
+  g->TextSize = 24;
+  g->Bold = true;
+  g->Italic = true;
+  g->DrawRotatedString(QStringLiteral("x"), col1, row1, 0.0);
+  // A quarter turn so that "dx/dt" reads upwards.
+  g->DrawRotatedString(QStringLiteral("dx/dt"), col2, row2, 1.570796325);
+  g->TextFont = font;
+  g->TextSize = size;
+  g->Bold = bold;
+  g->Italic = italic;
+}
+
+// ---------------------------------------------------------------------------------
+// Dots and their colours
+
+
+void MW::DrawPoint(double x, double v) {
+  const TEchelle& s = *MyScale;
+  const double px = s.alpha->xx * x + s.beta->xx;
+  const double py = s.alpha->yy * v + s.beta->yy;
+  const int32_t i = ToInt32(px);
+  const int32_t j = ToInt32(py);
+  iCourant = i;
+  jCourant = j;
+  const TRect& r = *s.iRect;
+  if (!(r.LeftTop->x < i && i < r.RightBottom->x && r.LeftTop->y < j && j < r.RightBottom->y))
+    return;
+  platform::Graphics* g = G();
+  if (!g) return;
+  App* app = App::Get();
+  dots_.Fill(*g, *MyPict, i - app->DotSizeOnTwo, j - app->DotSizeOnTwo, app->DotSize);
+}
+
+QColor MW::GetColor(int32_t n) {
+  while (n > 255) {
+    n = n - 255;
+    platform::Yield();
+  }
+  return phasespace::HueColor(n / 255.0);
+}
+
+bool MW::ViewIsDrawable(double xMin, double xMax, double yMin, double yMax) const {
+  if (!PixRect || !std::isfinite(xMin) || !std::isfinite(xMax) || !std::isfinite(yMin) ||
+      !std::isfinite(yMax))
+    return false;
+  if (xMax - xMin == 0.0 || yMax - yMin == 0.0) return false;
+  if (PixRect->Width() <= 0 || PixRect->Height() <= 0) return false;
+  auto user = std::make_shared<TRectDbl>();
+  user->Set(xMin, xMax, yMin, yMax);
+  TEchelle s;
+  s.Create();
+  s.Set(PixRect, user, false);
+  return std::isfinite(s.alpha->xx) && std::isfinite(s.alpha->yy) && s.alpha->xx != 0.0 &&
+         s.alpha->yy != 0.0 && std::isfinite(s.beta->xx) && std::isfinite(s.beta->yy);
+}

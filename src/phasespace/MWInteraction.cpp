@@ -20,6 +20,7 @@
 #include "geometry/TRect.h"
 #include "geometry/TRectDbl.h"
 #include "phasespace/MW.h"
+#include "phasespace/MWCommon.h"
 #include "phasespace/Monitor.h"
 #include "platform/Menu.h"
 #include "platform/Numbers.h"
@@ -31,15 +32,13 @@
 
 using platform::ToInt32;
 
+using phasespace::kPi;
+using phasespace::kTwoPi;
+using phasespace::SetItemVisible;
+
 namespace {
-constexpr double kPi = 3.14159265;
-constexpr double kTwoPi = 6.2831853;
 const QColor kGrey(0xCC, 0xCC, 0xCC);
 const QColor kBlue(0x00, 0x00, 0xFF);
-
-void SetItemVisible(platform::MenuItem* item, bool visible) {
-  if (item) item->SetVisible(visible);
-}
 }  // namespace
 
 void MW::ShowSelectionOutline(int32_t x, int32_t y, const QColor& c) {
