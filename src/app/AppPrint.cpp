@@ -77,7 +77,13 @@ void App::DoPrint() {
   // The page as the dialog left it, in the orientation it is printed in: its printable
   // area is where the painter's origin lies and what the picture must stay within.
   const AppSvc::PageReport page = AppSvc::ReadPageSetup(*PtrSp);
-  const std::optional<AppSvc::PrintPlacement> p = AppSvc::PlaceOnPage(w, h, page);
+  const QString line = mw->STError ? mw->STError->text() : QString();
+  // 10 points at the printer's resolution.
+  const QFont font = AppSvc::CaptionFont(PtrSp.get(), 10);
+  const std::optional<AppSvc::CaptionedPlacement> p = AppSvc::PlaceWithCaption(
+      w, h, page,
+      [&](int32_t width) { return AppSvc::CaptionHeight(line, font, PtrSp.get(), width); },
+      AppSvc::CaptionGap(PtrSp.get()));
   if (!p) {
     platform::MsgBox(SabirBasic::StrEmptyPrintableArea, platform::kMsgCaution, SabirBasic::Warning + " !");
     return;
@@ -89,16 +95,14 @@ void App::DoPrint() {
     platform::MsgBox(SabirTarvelo::StrNoPrinter, platform::kMsgCaution, SabirBasic::Warning + " !");
     return;
   }
-  // Nothing leaves the printable area, whatever the line's length.
+  // Nothing leaves the printable area.
   painter.setClipRect(QRect(0, 0, page.printableWidth, page.printableHeight));
-  painter.drawImage(QRect(p->x, p->y, p->width, p->height), *picture, QRect(0, 0, w, h));
-  QFont font;
-  font.setFamilies({QStringLiteral("Arial")});
-  // 10 points at the printer's resolution.
-  font.setPixelSize(std::max(1, int(std::lround(10 * PtrSp->logicalDpiY() / 72.0))));
+  const AppSvc::PrintPlacement& at = p->picture;
+  painter.drawImage(QRect(at.x, at.y, at.width, at.height), *picture, QRect(0, 0, w, h));
+  // The line above the picture, wrapped to its width.
   painter.setFont(font);
   painter.setPen(Qt::black);
-  painter.drawText(QPoint(p->textX, p->textY), mw->STError ? mw->STError->text() : QString());
+  if (!p->line.isEmpty()) painter.drawText(p->line, Qt::TextWordWrap | Qt::AlignLeft, line);
   painter.end();
 }
 

@@ -1,5 +1,5 @@
 // Saving the main window's picture as a JPEG file, with the information line of the
-// last run stamped on it.
+// last run above the plot.
 #include <QDir>
 #include <QBuffer>
 #include <QFileInfo>
@@ -41,18 +41,10 @@ void App::DoSavePicture() {
     return;
   }
 
-  // The stamp stays in the picture, whether the user saves or cancels. It is drawn with
-  // whatever text attributes the window's own drawing left on the surface.
-  const AppSvc::StampPoint at = AppSvc::StampPosition(picture->width(), picture->height());
-  const QString line = mw->STError ? mw->STError->text() : QString();
-  if (mw->CurGraphics && mw->CurGraphics->Device() == picture.get()) {
-    mw->CurGraphics->DrawString(line, at.x, at.y);
-    mw->CurGraphics->Flush();
-  } else {
-    platform::Graphics g(picture.get());
-    g.DrawString(line, at.x, at.y);
-  }
-  mw->Cnvs->update();
+  // The saved file carries the information line of the last run in a band above the
+  // plot; the picture on the screen stays as it is, saved or not.
+  const QImage captioned =
+      AppSvc::CaptionedPicture(*picture, mw->STError ? mw->STError->text() : QString());
 
   // The name last saved, in the folder last saved to during this session.
   const QString proposed = LastPictureFolder.isEmpty()
@@ -66,7 +58,7 @@ void App::DoSavePicture() {
     if (!path.endsWith(u'.')) path += u'.';
     path += QStringLiteral("jpg");
   }
-  if (!WriteJpeg(*picture, path)) {
+  if (!WriteJpeg(captioned, path)) {
     platform::MsgBox(QFileInfo(path).fileName() + ". " + SabirBasic::WriteFileError,
                      platform::kMsgCaution, SabirBasic::Warning + " !");
     return;

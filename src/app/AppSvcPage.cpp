@@ -1,6 +1,8 @@
 #include "app/AppSvcPage.h"
 
 #include <QDir>
+#include <QFontMetrics>
+#include <QPainter>
 #include <QList>
 #include <QPageLayout>
 #include <QPrinter>
@@ -169,8 +171,81 @@ std::optional<PrintPlacement> PlaceOnPage(int32_t w, int32_t h, const PageReport
   return fit;
 }
 
-StampPoint StampPosition(int32_t width, int32_t height) {
-  return {platform::ToInt32(width / 15.0), platform::ToInt32(height / 20.0)};
+QFont CaptionFont(const QPaintDevice* device, int points) {
+  QFont font;
+  font.setFamilies({QStringLiteral("Arial")});
+  const int dpi = device ? device->logicalDpiY() : 72;
+  font.setPixelSize(std::max(1, int(std::lround(points * dpi / 72.0))));
+  return font;
+}
+
+int32_t CaptionHeight(const QString& line, const QFont& font, const QPaintDevice* device,
+                      int32_t width) {
+  if (line.isEmpty() || width <= 0) return 0;
+  const QFontMetrics metrics(font, const_cast<QPaintDevice*>(device));
+  return metrics.boundingRect(QRect(0, 0, width, 1 << 24), Qt::TextWordWrap | Qt::AlignLeft, line)
+      .height();
+}
+
+int32_t CaptionGap(const QPaintDevice* device) {
+  // About 2 mm, at least a pixel.
+  const int dpi = device ? device->logicalDpiY() : 72;
+  return std::max(1, int(std::lround(dpi / 12.0)));
+}
+
+std::optional<CaptionedPlacement> PlaceWithCaption(int32_t w, int32_t h, const PageReport& page,
+                                                   const std::function<int32_t(int32_t)>& lineHeight,
+                                                   int32_t gap) {
+  std::optional<PrintPlacement> p = PlaceOnPage(w, h, page);
+  if (!p) return std::nullopt;
+  CaptionedPlacement out;
+  int32_t band = lineHeight(p->width);
+  if (band <= 0) {
+    out.picture = *p;
+    return out;
+  }
+  if (p->y < band + gap) {
+    // No room above the picture: it takes the area under the band. A narrower picture
+    // wraps the line more, so its height is measured again for the new width.
+    for (int pass = 0; pass < 3; ++pass) {
+      PageReport below = page;
+      below.printableHeight = page.printableHeight - (band + gap);
+      below.top = 0;
+      below.left = 0;
+      std::optional<PrintPlacement> q = PlaceOnPage(w, h, below);
+      if (!q) return std::nullopt;
+      q->y += band + gap;
+      q->textY += band + gap;
+      p = q;
+      const int32_t again = lineHeight(p->width);
+      if (again <= band) break;
+      band = again;
+    }
+  }
+  out.picture = *p;
+  out.line = QRect(p->x, p->y - gap - band, p->width, band);
+  return out;
+}
+
+QImage CaptionedPicture(const QImage& picture, const QString& line) {
+  if (line.isEmpty() || picture.isNull()) return picture;
+  // The labels' family at a size a 900-pixel picture holds in about two lines.
+  QFont font;
+  font.setFamilies({QStringLiteral("Arial")});
+  font.setPixelSize(14);
+  const int32_t margin = 8;
+  const int32_t width = std::max(1, picture.width() - 2 * margin);
+  const int32_t height = CaptionHeight(line, font, &picture, width);
+  const int32_t band = height + 2 * margin;
+  QImage out(picture.width(), picture.height() + band, QImage::Format_RGB32);
+  out.fill(Qt::white);
+  QPainter painter(&out);
+  painter.setFont(font);
+  painter.setPen(Qt::black);
+  painter.drawText(QRect(margin, margin, width, height), Qt::TextWordWrap | Qt::AlignLeft, line);
+  painter.drawImage(0, band, picture);
+  painter.end();
+  return out;
 }
 
 }  // namespace AppSvc

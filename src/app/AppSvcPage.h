@@ -3,10 +3,13 @@
 // checked on its own: what the page setup reports, how App takes it in each
 // orientation, the 72-dpi fall-back page, and where the picture and its information
 // line go on the printed page.
-#include <QString>
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <QFont>
+#include <QImage>
+#include <QRect>
+#include <QString>
 #include <optional>
 
 class App;
@@ -77,10 +80,31 @@ bool InsidePrintableArea(const PrintPlacement& p, int32_t printableWidth, int32_
 // the picture is empty.
 std::optional<PrintPlacement> PlaceOnPage(int32_t w, int32_t h, const PageReport& page);
 
-// The place of the information line stamped on a saved picture.
-struct StampPoint {
-  int32_t x = 0, y = 0;
+// The information line goes above the picture, in a band of its own, wrapped to the
+// picture's width: drawn over the picture it would cover graduation labels and dots,
+// and a line longer than the page or the picture is wide would be cut.
+//
+// The font of the line on `device`: Arial, `points` points at the device's resolution.
+QFont CaptionFont(const QPaintDevice* device, int points);
+// The height the line takes on `device` in `font`, wrapped to `width` (0 for no text).
+int32_t CaptionHeight(const QString& line, const QFont& font, const QPaintDevice* device,
+                      int32_t width);
+// Space between the line's band and the picture, in the device's pixels.
+int32_t CaptionGap(const QPaintDevice* device);
+
+// The printed page: the picture where PlaceOnPage puts it, the line in the band above
+// it. When the space above the picture cannot hold the band, the picture is placed in
+// the area below the band. `lineHeight` gives the wrapped line's height for a width.
+struct CaptionedPlacement {
+  PrintPlacement picture;
+  QRect line;   // empty when there is no line
 };
-StampPoint StampPosition(int32_t width, int32_t height);
+std::optional<CaptionedPlacement> PlaceWithCaption(int32_t w, int32_t h, const PageReport& page,
+                                                   const std::function<int32_t(int32_t)>& lineHeight,
+                                                   int32_t gap);
+
+// The saved picture: `picture` under a white band holding `line` in the labels' font,
+// wrapped to the picture's width; the picture alone when the line is empty.
+QImage CaptionedPicture(const QImage& picture, const QString& line);
 
 }  // namespace AppSvc

@@ -28,6 +28,7 @@
 #include "phasespace/MWCommon.h"
 #include "phasespace/Monitor.h"
 #include "platform/Guard.h"
+#include "platform/Yield.h"
 
 QPointer<MW> MW::instance_;
 int64_t MW::StoreLimitForTests = 0;
@@ -185,7 +186,12 @@ void MW::_CreateControls0() {
     f.setPointSize(10);
     STError->setFont(f);
   }
-  STError->setGeometry(458, 21, 475, 20);
+  // Room for the information line on two lines beside the buttons, centred on their
+  // row, so that a long line (a scan's ranges, French texts, a narrow screen) shows
+  // whole rather than cut at the window's edge.
+  STError->setGeometry(458, 12, 475, 38);
+  STError->setWordWrap(true);
+  STError->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
   STError->setAutoFillBackground(true);
   STError->setTextInteractionFlags(Qt::NoTextInteraction);
   STError->setStyleSheet(QStringLiteral("color: black"));

@@ -203,9 +203,27 @@ class MW : public QMainWindow {
   void Scale(double a, double b);
   void MoveTo(double x, double v);
   void LineTo(double x, double v);
+  // Ticks and labels along the left edge (velocity) and the bottom edge (position);
+  // GradHor labels every `labelEvery`-th tick only, when wider labels need the room.
   void GradVert(double step, const QString& pattern);
-  void GradHor(double step, const QString& pattern);
+  void GradHor(double step, const QString& pattern, int32_t labelEvery = 1);
   double GotTic(double d);
+  // How one axis is graduated: the tick step, the labels' pattern (as many decimals as
+  // neighbouring labels need to differ) and which ticks carry a label.
+  struct AxisPlan {
+    double step = 0.0;
+    QString pattern = QStringLiteral("+#.00");
+    int32_t labelEvery = 1;
+    int32_t decimals = 2;
+  };
+  // Plans both axes for the view of MyScale; Graduate() draws them as planned.
+  void PlanGraduations();
+  void Graduate();
+  const AxisPlan& PlanAcross() const { return planX_; }
+  const AxisPlan& PlanUp() const { return planV_; }
+  // True when a view with these edges is narrower than the scale can draw: next to one
+  // another, pixels would no longer have values of their own.
+  bool ViewIsTooNarrow(double xMin, double xMax, double yMin, double yMax) const;
   void InitScale();
   void DrawAxis();
   // Integration of one trajectory, plotted and stored.
@@ -316,7 +334,13 @@ class MW : public QMainWindow {
   void FlushProgress(bool force);   // shows the progress values when a repaint is due
   void ApplyProgress();             // puts the progress values into the controls
   QString InfoLine() const;
+  // The ranges of the grid points a scan of view r ran, for the information line.
+  QString ScannedRanges(double xMin, double xMax, double yMin, double yMax) const;
+  // Section points one trajectory of the current parameters is expected to give.
+  int32_t ExpectedPoints() const;
+  AxisPlan PlanAxis(double lo, double hi, int32_t pixels, bool across);
   static QPointer<MW> instance_;
+  AxisPlan planX_, planV_;
   bool storeFailed_ = false;
   bool stopRequested_ = false;
   bool runStopped_ = false;

@@ -54,7 +54,7 @@ QColor HueColor(double h) {
 }
 
 void DotStamper::Fill(platform::Graphics& g, QImage& picture, int32_t x, int32_t y,
-                      int32_t size) {
+                      int32_t size, const QRect& clip) {
   if (size <= 0) return;
   if (size > 64 || picture.format() != QImage::Format_RGB32) {
     g.FillOval(x, y, size, size);
@@ -78,12 +78,12 @@ void DotStamper::Fill(platform::Graphics& g, QImage& picture, int32_t x, int32_t
     size_ = size;
   }
   const QRgb rgb = g.ForeColor.rgb() | 0xFF000000u;
-  const int w = picture.width(), h = picture.height();
+  const QRect area = clip.intersected(picture.rect());
   uchar* bits = picture.bits();   // the picture is not shared: no copy is made
   const qsizetype stride = picture.bytesPerLine();
   for (const QPoint& o : offsets_) {
     const int px = x + o.x(), py = y + o.y();
-    if (px < 0 || py < 0 || px >= w || py >= h) continue;
+    if (!area.contains(px, py)) continue;
     reinterpret_cast<QRgb*>(bits + py * stride)[px] = rgb;
   }
 }
@@ -197,64 +197,165 @@ double MW::GotTic(double d) {
     return static_cast<double>(geometry_detail::Mul(q, p));
   }
   const int32_t e = ToInt32(-(std::log(a) / std::log(10.0)) + 1.0);
+  if (e > 9) {
+    // Below a billionth the power of ten no longer fits a 32-bit integer: the same
+    // leading digit times its power of ten, in doubles (a deep zoom keeps its ticks).
+    const double p = std::pow(10.0, e);
+    return std::trunc(a * p) / p;
+  }
   const int32_t p = ToInt32(std::pow(10.0, e));
   return static_cast<double>(ToInt32(a * p)) / p;
 }
 
-
 namespace {
-// The number of ticks an axis may take: never more than it has pixels. Returns -1
-// (draw none) when the step or the range gives no sensible count.
-int32_t TickCount(double lo, double hi, double step, int32_t pixels, int32_t& first) {
-  if (!(step > 0.0) || !std::isfinite(step)) return -1;
-  const double i0 = lo / step;
-  const double n = (hi - lo) / step;
-  if (!std::isfinite(i0) || !std::isfinite(n)) return -1;
-  if (std::fabs(n) > static_cast<double>(pixels < 0 ? -int64_t{pixels} : pixels)) return -1;
-  first = ToInt32(i0);
-  return ToInt32(n);
+// The ticks of an axis from lo to hi: multiples first*step .. last*step, all within
+// the view (a tick outside it would fall in the margin, among the other axis's
+// labels). The indices are whole numbers held in doubles, so that a deep zoom far from
+// zero keeps them exact. False (draw none) when the step or the range gives no
+// sensible count, or more ticks than the axis has pixels.
+bool TickRange(double lo, double hi, double step, int32_t pixels, double& first, double& last) {
+  if (!(step > 0.0) || !std::isfinite(step) || !std::isfinite(lo) || !std::isfinite(hi)) return false;
+  first = std::ceil(lo / step);
+  last = std::floor(hi / step);
+  if (!std::isfinite(first) || !std::isfinite(last)) return false;
+  const double n = last - first;
+  return n >= 0.0 && n <= std::fabs(static_cast<double>(pixels));
 }
 
-double TickValue(int32_t first, int32_t k, double step) {
-  int64_t s = int64_t{first} + k;   // taken as a 32-bit integer, saturating
-  if (s > std::numeric_limits<int32_t>::max()) s = std::numeric_limits<int32_t>::max();
-  if (s < std::numeric_limits<int32_t>::min()) s = std::numeric_limits<int32_t>::min();
-  return static_cast<double>(s) * step;
+// The pattern of labels with `decimals` decimals: "+#.00" for two.
+QString LabelPattern(const char* head, int32_t decimals) {
+  return QString::fromLatin1(head) + QStringLiteral(".") + QString(decimals, u'0');
 }
+
+// The next step of the 1, 2, 5 ladder above s.
+double NextStep(double s) {
+  const double p = std::pow(10.0, std::floor(std::log10(s) + 1e-9));
+  const double q = s / p;
+  if (q < 2.0 - 1e-9) return 2.0 * p;
+  if (q < 5.0 - 1e-9) return 5.0 * p;
+  return 10.0 * p;
+}
+
+constexpr int32_t kMostTicks = 12;
+constexpr int32_t kFewestTicks = 3;
+constexpr int32_t kMostDecimals = 17;
 }  // namespace
+
+MW::AxisPlan MW::PlanAxis(double lo, double hi, int32_t pixels, bool across) {
+  AxisPlan plan;
+  const double range = hi - lo;
+  if (!(range > 0.0) || !std::isfinite(range) || pixels <= 0) {
+    plan.step = 0.0;
+    return plan;
+  }
+  platform::Graphics* g = G();
+  // Labels as many decimals as the step has, at least two; more while two neighbouring
+  // ticks would read the same.
+  auto decimalsFor = [&](double s) {
+    int32_t d = std::max<int32_t>(2, ToInt32(-std::floor(std::log10(s) + 1e-9)));
+    double first = 0.0, last = 0.0;
+    if (!TickRange(lo, hi, s, pixels, first, last)) return std::min(d, kMostDecimals);
+    for (; d < kMostDecimals; ++d) {
+      const QString p = LabelPattern("+#", d);
+      bool distinct = true;
+      for (double k = first; k < last && distinct; k += 1.0)
+        distinct = platform::Format(k * s, p) != platform::Format((k + 1.0) * s, p);
+      if (distinct) break;
+    }
+    return d;
+  };
+  // The widest label of an axis at step s, in pixels (its height for the vertical one).
+  auto room = [&](double s, const QString& pattern) {
+    if (!g) return int32_t{0};
+    if (!across) return g->TextHeight();
+    double first = 0.0, last = 0.0;
+    int32_t widest = 0;
+    if (TickRange(lo, hi, s, pixels, first, last))
+      for (double k = first; k <= last; k += 1.0)
+        widest = std::max(widest, g->StringWidth(platform::Format(k * s, pattern)));
+    return widest;
+  };
+
+  double s = GotTic(range / 8.0);
+  if (!(s > 0.0) || !std::isfinite(s)) {
+    plan.step = 0.0;
+    return plan;
+  }
+  constexpr int32_t kGap = 8;   // pixels between a label and the next
+  for (;;) {
+    plan.step = s;
+    plan.decimals = decimalsFor(s);
+    plan.pattern = LabelPattern("+#", plan.decimals);
+    const double spacing = s / range * pixels;
+    const double ticks = range / s;
+    const bool fits = room(s, plan.pattern) + kGap <= spacing;
+    if (ticks <= kMostTicks && fits) break;
+    const double next = NextStep(s);
+    if (range / next < kFewestTicks) {
+      // Fewer ticks would say too little: every tick stays, labels skip some.
+      const double need = room(s, plan.pattern) + kGap;
+      plan.labelEvery = std::max<int32_t>(1, ToInt32(std::ceil(need / spacing)));
+      break;
+    }
+    s = next;
+  }
+  return plan;
+}
+
+void MW::PlanGraduations() {
+  if (!MyScale) return;
+  const TRectDbl& r = *MyScale->xRect;
+  planX_ = PlanAxis(r.xMin, r.xMax, MyScale->iRect->Width(), true);
+  planV_ = PlanAxis(r.yMin, r.yMax, MyScale->iRect->Height(), false);
+}
+
+void MW::Graduate() {
+  GradVert(planV_.step, planV_.pattern);
+  GradHor(planX_.step, planX_.pattern, planX_.labelEvery);
+}
 
 void MW::GradVert(double step, const QString& pattern) {
   platform::Graphics* g = G();
   if (!g || !MyScale) return;
   g->ForeColor = QColor(0, 0, 0);
   const TRectDbl& r = *MyScale->xRect;
-  int32_t i0 = 0;
-  const int32_t n = TickCount(r.yMin, r.yMax, step, MyScale->iRect->Height(), i0);
+  double first = 0.0, last = 0.0;
+  if (!TickRange(r.yMin, r.yMax, step, MyScale->iRect->Height(), first, last)) return;
   const double left = r.xMin;
-  for (int32_t k = 0; k <= n; ++k) {
-    const double v = TickValue(i0, k, step);
+  const int32_t ascent = g->TextAscent();
+  for (double k = first; k <= last; k += 1.0) {
+    const double v = k * step;
     MoveTo(left, v);
     phasespace::SafeLine(*g, iCourant, jCourant, iCourant + TicSize, jCourant);
     const QString label = platform::Format(v, pattern);
-    if (r.yMin < v && v < r.yMax) phasespace::SafeString(*g, label, iCourant + TicSize, jCourant);
+    // A label the picture would cut at its top is left out.
+    if (r.yMin < v && v < r.yMax && jCourant - ascent >= 0)
+      phasespace::SafeString(*g, label, iCourant + TicSize, jCourant);
     platform::Yield();
   }
 }
 
-void MW::GradHor(double step, const QString& pattern) {
+void MW::GradHor(double step, const QString& pattern, int32_t labelEvery) {
   platform::Graphics* g = G();
   if (!g || !MyScale) return;
   g->ForeColor = QColor(0, 0, 0);
   const TRectDbl& r = *MyScale->xRect;
-  int32_t i0 = 0;
-  const int32_t n = TickCount(r.xMin, r.xMax, step, MyScale->iRect->Width(), i0);
+  double first = 0.0, last = 0.0;
+  if (!TickRange(r.xMin, r.xMax, step, MyScale->iRect->Width(), first, last)) return;
+  if (labelEvery < 1) labelEvery = 1;
   const double bottom = r.yMin;
-  for (int32_t k = 0; k <= n; ++k) {
-    const double x = TickValue(i0, k, step);
+  const int32_t pictureWidth = MyPict ? MyPict->width() : 0;
+  for (double k = first; k <= last; k += 1.0) {
+    const double x = k * step;
     MoveTo(x, bottom);
     phasespace::SafeLine(*g, iCourant, jCourant - 1, iCourant, jCourant - TicSize);
     const QString label = platform::Format(x, pattern);
-    if (r.xMin < x && x < r.xMax) phasespace::SafeString(*g, label, iCourant, jCourant - TicSize);
+    // Labelled ticks are multiples of labelEvery steps, so that they stay put when the
+    // view moves; a label the picture would cut at its right edge is left out.
+    const bool labelled = labelEvery == 1 || std::fmod(std::fabs(k), labelEvery) == 0.0;
+    if (labelled && r.xMin < x && x < r.xMax &&
+        int64_t{iCourant} + g->StringWidth(label) <= pictureWidth)
+      phasespace::SafeString(*g, label, iCourant, jCourant - TicSize);
     platform::Yield();
   }
 }
@@ -335,7 +436,11 @@ void MW::DrawPoint(double x, double v) {
   platform::Graphics* g = G();
   if (!g) return;
   App* app = App::Get();
-  dots_.Fill(*g, *MyPict, i - app->DotSizeOnTwo, j - app->DotSizeOnTwo, app->DotSize);
+  // A dot near an edge is cut at the frame: nothing of it lands on the frame's lines or
+  // in the margins, whatever its size.
+  const QRect inside(QPoint(r.LeftTop->x + 1, r.LeftTop->y + 1),
+                     QPoint(r.RightBottom->x - 2, r.RightBottom->y - 2));
+  dots_.Fill(*g, *MyPict, i - app->DotSizeOnTwo, j - app->DotSizeOnTwo, app->DotSize, inside);
 }
 
 QColor MW::GetColor(int32_t n) {
@@ -352,6 +457,7 @@ bool MW::ViewIsDrawable(double xMin, double xMax, double yMin, double yMax) cons
     return false;
   if (xMax - xMin == 0.0 || yMax - yMin == 0.0) return false;
   if (PixRect->Width() <= 0 || PixRect->Height() <= 0) return false;
+  if (ViewIsTooNarrow(xMin, xMax, yMin, yMax)) return false;
   auto user = std::make_shared<TRectDbl>();
   user->Set(xMin, xMax, yMin, yMax);
   TEchelle s;
@@ -359,4 +465,24 @@ bool MW::ViewIsDrawable(double xMin, double xMax, double yMin, double yMax) cons
   s.Set(PixRect, user, false);
   return std::isfinite(s.alpha->xx) && std::isfinite(s.alpha->yy) && s.alpha->xx != 0.0 &&
          s.alpha->yy != 0.0 && std::isfinite(s.beta->xx) && std::isfinite(s.beta->yy);
+}
+
+namespace {
+// An axis from lo to hi over `pixels` pixels is too narrow when a pixel spans fewer
+// than 64 doubles of its values (the read-out, the ticks and the dots would no longer
+// fall on pixels of their own), or when its labels would need more decimals than a
+// double holds.
+bool AxisTooNarrow(double lo, double hi, int32_t pixels) {
+  const double range = std::fabs(hi - lo);
+  const double magnitude = std::max(std::fabs(lo), std::fabs(hi));
+  const double fewest = std::max(64.0 * std::numeric_limits<double>::epsilon() * magnitude *
+                                     std::max<int32_t>(pixels, 1),
+                                 1.0e-12);
+  return !(range >= fewest);
+}
+}  // namespace
+
+bool MW::ViewIsTooNarrow(double xMin, double xMax, double yMin, double yMax) const {
+  if (!PixRect) return false;
+  return AxisTooNarrow(xMin, xMax, PixRect->Width()) || AxisTooNarrow(yMin, yMax, PixRect->Height());
 }

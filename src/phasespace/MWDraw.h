@@ -4,6 +4,7 @@
 #include <QColor>
 #include <QImage>
 #include <QPoint>
+#include <QRect>
 #include <QString>
 #include <cstdint>
 #include <vector>
@@ -24,10 +25,12 @@ QColor HueColor(double h);
 
 // Filled dots of a given diameter, exactly as platform::Graphics::FillOval draws
 // them, written straight into the picture's pixels: the shape of each size is taken
-// once from FillOval on a small scratch picture, then stamped, clipped to the picture.
+// once from FillOval on a small scratch picture, then stamped, clipped to `clip` and to
+// the picture.
 class DotStamper {
  public:
-  void Fill(platform::Graphics& g, QImage& picture, int32_t x, int32_t y, int32_t size);
+  void Fill(platform::Graphics& g, QImage& picture, int32_t x, int32_t y, int32_t size,
+            const QRect& clip);
  private:
   int32_t size_ = -1;
   std::vector<QPoint> offsets_;

@@ -53,10 +53,15 @@ void MW::ShowSelectionOutline(int32_t x, int32_t y, const QColor& c) {
 void MW::Cnvs_MouseMove(int32_t x, int32_t y) {
   MousePos->Set(x, y);
   UserPos = MousePos->InvScale(MyScale);
+  // As many decimals as the labels of each axis, so that the read-out tells apart what
+  // the graduations tell apart.
+  const auto pattern = [](int32_t decimals) {
+    return QStringLiteral("+##.") + QString(decimals, u'0');
+  };
   STMousePos->setText(QStringLiteral("X = ") +
-                      platform::Format(UserPos->xx, QStringLiteral("+##.00")) +
+                      platform::Format(UserPos->xx, pattern(PlanAcross().decimals)) +
                       QStringLiteral(", dX/dt = ") +
-                      platform::Format(UserPos->yy, QStringLiteral("+##.00")));
+                      platform::Format(UserPos->yy, pattern(PlanUp().decimals)));
   if (ScanningRectOn) ShowSelectionOutline(x, y, kGrey);
   if (LookForRegion && !ScanningRectOn) {
     UpPosition->Set(x, y);
@@ -95,7 +100,6 @@ bool MW::Cnvs_MouseDown(int32_t x, int32_t y, bool contextual) {
 }
 
 void MW::ShiftClickTrajectory() {
-  App* app = App::Get();
   // A start point the scale cannot give (a broken view) starts no trajectory.
   if (!UserPos || !std::isfinite(UserPos->xx) || !std::isfinite(UserPos->yy)) return;
   if (!MyPict) return;
@@ -104,7 +108,7 @@ void MW::ShiftClickTrajectory() {
   if (auto s = click()) s->Play();
   const int n = platform::RandomInt(256);
   const QColor colour = GetColor(n);
-  PrepareMonitor(SabirTarvelo::StrProgressTrajetory, ToInt32(app->TMax), true);
+  PrepareMonitor(SabirTarvelo::StrProgressTrajetory, ExpectedPoints(), true);
   DisplayTimeStep = true;
   DoScanning(UserPos->xx, UserPos->yy, colour);
   FinishMonitor(SabirTarvelo::StrOneTrajLeft, false);
@@ -112,9 +116,8 @@ void MW::ShiftClickTrajectory() {
   LookForRegion = false;
   ScanningRectOn = false;
   if (platform::Graphics* g = G()) g->ForeColor = QColor(0, 0, 0);
-  const double t = GotTic((MyScale->xRect->yMax - MyScale->xRect->yMin) / 8.0);
-  GradVert(t, QStringLiteral("+#.00"));
-  GradHor(t, QStringLiteral("+#.00"));
+  PlanGraduations();
+  Graduate();
   DrawLegends();
   EndDrawing();
   RefreshWindow();
@@ -178,6 +181,12 @@ bool MW::Cnvs_ContextualMenuAction(QAction* hitItem) {
     TPtRef p2 = p1->Operator_Add(size);
     TPtDblRef q1 = p1->InvScale(MyScale);
     TPtDblRef q2 = p2->InvScale(MyScale);
+    if (ViewIsTooNarrow(q1->xx, q2->xx, q2->yy, q1->yy)) {
+      // Deeper than the scale can draw: the view stays, and the user is told why.
+      platform::MsgBox(SabirTarvelo::StrZoomTooDeep, platform::kMsgCaution,
+                       SabirBasic::Warning + QStringLiteral(" !"));
+      return false;
+    }
     if (!ViewIsDrawable(q1->xx, q2->xx, q2->yy, q1->yy)) return false;
     LookForRegion = false;
     ScanningRectOn = false;
@@ -209,11 +218,14 @@ struct MW::ScanGrid {
 namespace {
 // Shows a grid point as the scan reaches it: its indices in the status line, its
 // initial condition in the progress window.
-void ShowGridPoint(QLabel* status, QLabel* sample, int32_t i, int32_t j, double x, double v) {
+// The initial condition carries the decimals of the axes' labels, so that the samples of
+// a zoomed view read apart.
+void ShowGridPoint(QLabel* status, QLabel* sample, int32_t i, int32_t j, double x, double v,
+                   const QString& xPattern, const QString& vPattern) {
   status->setText(QStringLiteral("i =") + QString::number(i) + QStringLiteral(", j = ") +
                   QString::number(j));
-  sample->setText(QStringLiteral("x = ") + platform::Format(x, QStringLiteral("+#.00")) +
-                  QStringLiteral(", v = ") + platform::Format(v, QStringLiteral("+#.00")));
+  sample->setText(QStringLiteral("x = ") + platform::Format(x, xPattern) +
+                  QStringLiteral(", v = ") + platform::Format(v, vPattern));
 }
 }  // namespace
 
@@ -222,7 +234,8 @@ void MW::ScanSequentially(const ScanGrid& grid, int& notFinite) {
   Monitor* mon = Monitor::Get();
   for (const ScanGrid::Cell& c : grid.cells) {
     if (stopRequested_ || storeFailed_) break;
-    ShowGridPoint(STMousePos, mon->STIJ, c.i, c.j, c.x, c.v);
+    ShowGridPoint(STMousePos, mon->STIJ, c.i, c.j, c.x, c.v, PlanAcross().pattern,
+                    PlanUp().pattern);
     if (c.trajectory >= 0) {
       const engine::End end = RunOne(c.x, c.v, c.colour);
       NbrTrajectoires = NbrTrajectoires + 1;
@@ -265,7 +278,8 @@ void MW::ScanInParallel(const ScanGrid& grid, int& notFinite) {
     if (storeFailed_) break;
     if (c.trajectory < 0) {
       if (stopRequested_) continue;
-      ShowGridPoint(STMousePos, mon->STIJ, c.i, c.j, c.x, c.v);
+      ShowGridPoint(STMousePos, mon->STIJ, c.i, c.j, c.x, c.v, PlanAcross().pattern,
+                    PlanUp().pattern);
       SkipSample();
       continue;
     }
@@ -287,7 +301,8 @@ void MW::ScanInParallel(const ScanGrid& grid, int& notFinite) {
       job.Release(k);
       continue;
     }
-    ShowGridPoint(STMousePos, mon->STIJ, c.i, c.j, c.x, c.v);
+    ShowGridPoint(STMousePos, mon->STIJ, c.i, c.j, c.x, c.v, PlanAcross().pattern,
+                    PlanUp().pattern);
     if (platform::Graphics* g = G()) g->ForeColor = c.colour;
     const QRgb rgb = c.colour.rgb() & 0xFFFFFFu;
     for (const engine::SectionPoint& pt : pts) {
@@ -296,6 +311,9 @@ void MW::ScanInParallel(const ScanGrid& grid, int& notFinite) {
     consumedPoints += static_cast<int64_t>(pts.size());
     NbrTrajectoires = NbrTrajectoires + 1;
     if (job.EndOf(k) == engine::End::NotFinite) ++notFinite;
+    // A trajectory that ran its course fills its share of the bar exactly.
+    if (job.EndOf(k) != engine::End::Stopped && !storeFailed_)
+      mon->PBProgress->SetValue(ToInt32(static_cast<double>(barBefore) + ExpectedPoints()));
     job.Release(k);
     STMousePos->setText(SabirTarvelo::StrNumberOfDotsInMemory + QString::number(NbrOfNotedPoints));
     mon->PBProgress->Show();
@@ -338,13 +356,13 @@ void MW::DoScanAction() {
   MyScale->Set(PixRect, UserRect, false);
   const TRectDbl r = *MyScale->xRect;
 
-  const double t = GotTic((r.yMax - r.yMin) / 8.0);
-  GradVert(t, QStringLiteral("+#.00"));
-  GradHor(t, QStringLiteral("+#.00"));
+  PlanGraduations();
+  Graduate();
   DrawLegends();
 
+  // The bar counts section points: those of every grid point, run or skipped.
   PrepareMonitor(SabirTarvelo::StrScanningState,
-                 ToInt32(app->TMax * static_cast<double>(N) * static_cast<double>(N)), true);
+                 ToInt32(static_cast<double>(ExpectedPoints()) * N * N), true);
 
   int32_t savedDotSize = app->DotSize;
   if (!OriginalWindowIsOn) {
@@ -387,17 +405,10 @@ void MW::DoScanAction() {
     ScanInParallel(grid, notFinite);
   }
 
-  QString info = InfoLine();
-  info = info + QStringLiteral(", ") + platform::Format(app->PositionMin, QStringLiteral("+#.00")) +
-         QStringLiteral(" < x(t=0) < ") + platform::Format(app->PositionMax, QStringLiteral("+##.00")) +
-         QStringLiteral(", ") + platform::Format(app->VitesseMin, QStringLiteral("+#.00")) +
-         QStringLiteral(" < dx/dt(t=0) < ") +
-         platform::Format(app->VitesseMax, QStringLiteral("+##.00"));
-  STError->setText(info);
+  STError->setText(InfoLine() + ScannedRanges(r.xMin, r.xMax, r.yMin, r.yMax));
 
   if (platform::Graphics* g = G()) g->ForeColor = QColor(0, 0, 0);
-  GradVert(t, QStringLiteral("+#.00"));
-  GradHor(t, QStringLiteral("+#.00"));
+  Graduate();
   DrawLegends();
   if (platform::Graphics* g = G()) g->ForeColor = QColor(0, 0, 0);
   DrawAxis();

@@ -3,6 +3,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTimer>
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -54,9 +55,17 @@ bool MW::StorePoint(double x, double v, QRgb rgb) {
   return true;
 }
 
+int32_t MW::ExpectedPoints() const {
+  // One point at t = 0, then one per forcing period up to the final time.
+  const engine::Params p = RunParams();
+  const double period = p.h * p.npas;
+  if (!(period > 0.0) || !(p.tEnd >= 0.0)) return 1;
+  return std::max<int32_t>(1, ToInt32(std::floor(p.tEnd / period) + 1.0));
+}
+
 void MW::SkipSample() {
   Monitor* mon = Monitor::Get();
-  mon->PBProgress->SetValue(ToInt32(mon->PBProgress->Value() + App::Get()->TMax));
+  mon->PBProgress->SetValue(ToInt32(static_cast<double>(mon->PBProgress->Value()) + ExpectedPoints()));
   mon->PBProgress->Show();
   mon->NoteProgress(false);
 }
@@ -98,6 +107,7 @@ engine::End MW::RunOne(double x0, double y0, const QColor& c) {
   platform::Graphics* g = G();
   if (g) g->ForeColor = c;
   Monitor* mon = Monitor::Get();
+  const int32_t barStart = mon->PBProgress->Value();
   storeFailed_ = false;
   TrajectorySink sink{this, c.rgb() & 0xFFFFFFu, stopRequested_,
                   lastStepTime_, stepTextPending_};
@@ -109,6 +119,10 @@ engine::End MW::RunOne(double x0, double y0, const QColor& c) {
   Math::xn[0] = Math::xm[0] = last.x;
   Math::xn[1] = Math::xm[1] = last.v;
   Math::tn = Math::tm = last.t;
+  // A trajectory that ran its course fills its share of the bar exactly, whatever the
+  // count of its points came to; a stopped one leaves the bar where it stopped.
+  if (end != engine::End::Stopped)
+    mon->PBProgress->SetValue(ToInt32(static_cast<double>(barStart) + ExpectedPoints()));
   FlushProgress(false);
   mon->PBProgress->Show();
   app->ParamsChanged = false;
@@ -195,6 +209,26 @@ void MW::FinishMonitor(const QString& advice, bool hideStepLabel) {
   mon->NoteProgress(true);
 }
 
+QString MW::ScannedRanges(double xMin, double xMax, double yMin, double yMax) const {
+  // Only x >= 0 runs in a view that straddles x = 0.
+  const double x0 = xMin < 0.0 && 0.0 < xMax ? 0.0 : xMin;
+  // Each range with the decimals of its axis' labels, more while its two ends read the
+  // same; at the full view "+#.00" and "+##.00", as the line always was.
+  auto ends = [](double lo, double hi, int32_t decimals, QString& a, QString& b) {
+    for (;; ++decimals) {
+      const QString zeros(decimals, u'0');
+      a = platform::Format(lo, QStringLiteral("+#.") + zeros);
+      b = platform::Format(hi, QStringLiteral("+##.") + zeros);
+      if (a != b || decimals >= 17) return;
+    }
+  };
+  QString xa, xb, va, vb;
+  ends(x0, xMax, PlanAcross().decimals, xa, xb);
+  ends(yMin, yMax, PlanUp().decimals, va, vb);
+  return QStringLiteral(", ") + xa + QStringLiteral(" < x(t=0) < ") + xb + QStringLiteral(", ") + va +
+         QStringLiteral(" < dx/dt(t=0) < ") + vb;
+}
+
 QString MW::InfoLine() const {
   App* app = App::Get();
   return QStringLiteral("f = ") + platform::Format(app->Omega, QStringLiteral("+##.00000")) +
@@ -226,15 +260,14 @@ void MW::DoFirstScan() {
   Tmax = kTwoPi * app->TMax;
   UserRect->Set(-kPi, kPi, app->VMin, app->VMax);
   MyScale->Set(PixRect, UserRect, false);
-  const double t = GotTic((MyScale->xRect->yMax - MyScale->xRect->yMin) / 8.0);
 
   NewPicture(Cnvs->width(), Cnvs->height());
+  PlanGraduations();
   Clear();
-  GradVert(t, QStringLiteral("+#.00"));
-  GradHor(t, QStringLiteral("+#.00"));
+  Graduate();
   DrawLegends();
 
-  PrepareMonitor(SabirTarvelo::StrProgressTrajetory, ToInt32(app->TMax), true);
+  PrepareMonitor(SabirTarvelo::StrProgressTrajetory, ExpectedPoints(), true);
   DisplayTimeStep = true;
   DoScanning(app->Position, app->Vitesse, app->DotColor);
 
@@ -246,8 +279,7 @@ void MW::DoFirstScan() {
   STError->setText(info);
 
   if (platform::Graphics* g = G()) g->ForeColor = QColor(0, 0, 0);
-  GradVert(t, QStringLiteral("+#.00"));
-  GradHor(t, QStringLiteral("+#.00"));
+  Graduate();
   DrawLegends();
   DrawAxis();
   ShowPicture();
@@ -270,10 +302,9 @@ void MW::RedrawData(double xMin, double xMax, double yMin, double yMax) {
     SetLabelsFont();
     UserRect->Set(xMin, xMax, yMin, yMax);
     MyScale->Set(PixRect, UserRect, false);
-    const double t = GotTic((MyScale->xRect->yMax - MyScale->xRect->yMin) / 8.0);
+    PlanGraduations();
     Clear();
-    GradVert(t, QStringLiteral("+#.00"));
-    GradHor(t, QStringLiteral("+#.00"));
+    Graduate();
     DrawLegends();
     for (int32_t i = 0; i <= NbrOfNotedPoints - 1; ++i) {
       if (platform::Graphics* g = G()) g->ForeColor = STColor[i];
@@ -282,8 +313,7 @@ void MW::RedrawData(double xMin, double xMax, double yMin, double yMax) {
     }
     if (platform::Graphics* g = G()) g->ForeColor = QColor(0, 0, 0);
     DrawAxis();
-    GradVert(t, QStringLiteral("+#.00"));
-    GradHor(t, QStringLiteral("+#.00"));
+    Graduate();
     DrawLegends();
     STMousePos->setText(SabirTarvelo::StrNumberOfDotsInMemory + QString::number(NbrOfNotedPoints));
     EndDrawing();

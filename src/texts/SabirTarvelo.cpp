@@ -40,6 +40,7 @@ QString StrVMaxAboveVMin;
 QString StrRunStopped;
 QString StrNotFinite;
 QString StrNotFiniteScan;
+QString StrZoomTooDeep;
 
 namespace {
 
@@ -85,6 +86,11 @@ const TextRow kProgressTexts[] = {
      "others ran to the end.",
      "Des trajectoires du balayage sont sorties des nombres finis : chacune a été arrêtée à ce "
      "point, les autres sont allées jusqu'au bout."},
+    {&StrZoomTooDeep,
+     "This rectangle is too small to be drawn: its edges would no longer have values of their "
+     "own. The view stays as it is.",
+     "Ce rectangle est trop petit pour être dessiné : ses bords n'auraient plus de valeurs "
+     "propres. La vue reste telle quelle."},
 };
 
 const TextRow kZoomTexts[] = {

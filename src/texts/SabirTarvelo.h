@@ -52,6 +52,7 @@ extern QString STAskXminText;
 extern QString StrRunStopped;
 extern QString StrNotFinite;
 extern QString StrNotFiniteScan;
+extern QString StrZoomTooDeep;
 
 // Parameters dialog: the velocity bounds out of order.
 extern QString StrVMaxAboveVMin;

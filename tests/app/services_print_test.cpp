@@ -308,7 +308,7 @@ TEST_F(PrintToPdf, OnePageWithThePictureAndItsLine) {
 
   // Look at the page when the PDF renderer is there: landscape A4 at 72 dpi, the
   // printable area from (36, 18) over 770 x 559 points, the picture from (72, 71) over
-  // 734 x 489 points, the line drawn in black over it.
+  // 734 x 489 points, the line drawn in black in the space above it.
   const QString renderer = QStandardPaths::findExecutable("pdftoppm");
   if (renderer.isEmpty()) GTEST_SKIP() << "pdftoppm not installed";
   const QString png = dir.path() + "/page";
@@ -325,12 +325,15 @@ TEST_F(PrintToPdf, OnePageWithThePictureAndItsLine) {
   EXPECT_TRUE(near(page.pixel(60, 300), 255, 255, 255));  // left of it: paper
   EXPECT_TRUE(near(page.pixel(457, 60), 255, 255, 255));  // above it
   EXPECT_TRUE(near(page.pixel(457, 565), 255, 255, 255)); // below it
-  // The information line starts at (73, 77) of the printable area, (109, 95) on paper.
+  // The information line stands above the picture, from its left edge: over the
+  // picture it would cover the plot's labels.
   int dark = 0;
-  for (int y = 85; y < 99; ++y)
-    for (int x = 109; x < 300; ++x)
+  for (int y = 40; y < 71; ++y)
+    for (int x = 72; x < 300; ++x)
       if (qGray(page.pixel(x, y)) < 60) ++dark;
   EXPECT_GT(dark, 20);
+  for (int y = 72; y < 120; ++y)
+    for (int x = 100; x < 300; ++x) ASSERT_TRUE(near(page.pixel(x, y), 255, 0, 0)) << x << "," << y;
 }
 
 // Renders the first page of `pdf` at 72 dots per inch (a pixel per point); a null
@@ -427,12 +430,30 @@ TEST_F(PrintedPage, DefaultPrintsLieInsideThePrintableArea) {
         const QRect ink = InkBox(page);
         EXPECT_TRUE(printable.contains(ink)) << "ink " << ink.x() << "," << ink.y() << " "
                                              << ink.width() << "x" << ink.height();
-        // The whole picture, frame and corner labels, is there at its place.
+        // The whole picture, frame and corner labels, is there at its place, and the
+        // whole line in its band above it, clear of the picture.
         const AppSvc::PageReport report = AppSvc::ReadPageSetup(*app->PtrSp);
-        const std::optional<AppSvc::PrintPlacement> at =
-            AppSvc::PlaceOnPage(picture.width(), picture.height(), report);
-        ASSERT_TRUE(at);
+        const QString line = MW::Get()->STError->text();
+        const QFont font = AppSvc::CaptionFont(app->PtrSp.get(), 10);
+        const std::optional<AppSvc::CaptionedPlacement> placed = AppSvc::PlaceWithCaption(
+            picture.width(), picture.height(), report,
+            [&](int32_t width) { return AppSvc::CaptionHeight(line, font, app->PtrSp.get(), width); },
+            AppSvc::CaptionGap(app->PtrSp.get()));
+        ASSERT_TRUE(placed);
+        const AppSvc::PrintPlacement* at = &placed->picture;
         const QRect expected = QRect(at->x, at->y, at->width, at->height).translated(printable.topLeft());
+        const QRect band = placed->line.translated(printable.topLeft());
+        EXPECT_FALSE(band.intersects(expected));
+        EXPECT_TRUE(printable.contains(band));
+        // Every line of the wrapped text is inked: its last row of text too.
+        int inkedRows = 0;
+        for (int y = band.top(); y <= band.bottom(); ++y) {
+          bool ink = false;
+          for (int x = band.left(); x <= band.right() && !ink; ++x) ink = qGray(page.pixel(x, y)) < 100;
+          inkedRows += ink;
+        }
+        EXPECT_GT(inkedRows, band.height() / 3);
+        EXPECT_GT(band.height(), 2 * font.pixelSize());   // the long line takes several rows
         // The frame is there on all four sides (the line may lie above a tall picture,
         // a twentieth of its height from the top of the printable area).
         const QPoint mid = expected.center();

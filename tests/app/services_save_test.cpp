@@ -1,5 +1,5 @@
-// Saving the picture: the stamp of the information line, the proposed name, the JPEG
-// written and the name remembered, and the failures.
+// Saving the picture: the information line above the saved plot, the proposed name, the
+// JPEG written and the name remembered, and the failures.
 #include <QApplication>
 #include <QDir>
 #include <QFileDialog>
@@ -16,6 +16,14 @@
 
 namespace {
 
+// True when the rows from y0 to y1 (excluded) hold a dark pixel.
+bool InkIn(const QImage& img, int y0, int y1) {
+  for (int y = y0; y < y1; ++y)
+    for (int x = 0; x < img.width(); ++x)
+      if (qGray(img.pixel(x, y)) < 128) return true;
+  return false;
+}
+
 class SavePicture : public ServicesTest {
  protected:
   void SetUp() override {
@@ -31,14 +39,6 @@ class SavePicture : public ServicesTest {
       return answer;
     };
   }
-  // True when the picture holds a non-white pixel in the band just above the stamp's
-  // baseline, right of its start.
-  bool StampedAt(const QImage& img, int x, int y) const {
-    for (int yy = y - 12; yy <= y; ++yy)
-      for (int xx = x; xx < x + 150; ++xx)
-        if (img.pixel(xx, yy) != qRgb(255, 255, 255)) return true;
-    return false;
-  }
   struct Ask {
     QString title, prompt, proposed;
   };
@@ -47,11 +47,40 @@ class SavePicture : public ServicesTest {
   MW* mw = nullptr;
 };
 
-TEST(StampPosition, IsAFifteenthAcrossAndATwentiethDown) {
-  EXPECT_EQ(AppSvc::StampPosition(900, 600).x, 60);
-  EXPECT_EQ(AppSvc::StampPosition(900, 600).y, 30);
-  EXPECT_EQ(AppSvc::StampPosition(450, 400).x, 30);
-  EXPECT_EQ(AppSvc::StampPosition(450, 400).y, 20);
+TEST(CaptionedPicture, TheLineStandsWholeAboveThePlot) {
+  // A plot with graduation-like ink right at its top-left corner, where a line drawn
+  // over the picture would land.
+  QImage plot(900, 600, QImage::Format_RGB32);
+  plot.fill(Qt::white);
+  for (int y = 20; y < 40; ++y)
+    for (int x = 50; x < 110; ++x) plot.setPixel(x, y, qRgb(0, 0, 0));
+  struct Case {
+    QString line;
+    int lines;   // at least this many rows of text
+  } cases[] = {
+      {QString(), 0},
+      {QStringLiteral("f = +1.01000, epsilon = +.10000"), 1},
+      {QStringLiteral("f = +1.01000, epsilon = +.10000, Tmax = +2000 périodes, pas = "
+                      "6.22098e-2, +1.234567890 < x(t=0) < +1.234567891, -.20 < dx/dt(t=0) < "
+                      "+.20 ").repeated(3),
+       3},
+  };
+  for (const Case& c : cases) {
+    const QImage out = AppSvc::CaptionedPicture(plot, c.line);
+    SCOPED_TRACE(c.line.toStdString());
+    ASSERT_EQ(out.width(), plot.width());
+    const int band = out.height() - plot.height();
+    if (c.line.isEmpty()) {
+      EXPECT_EQ(out, plot);
+      continue;
+    }
+    EXPECT_GE(band, c.lines * 14);
+    // The plot below the band is the plot itself, untouched.
+    EXPECT_EQ(out.copy(0, band, plot.width(), plot.height()), plot.convertToFormat(out.format()));
+    EXPECT_TRUE(InkIn(out, 0, band));
+    // The wrapped line keeps clear of the right edge (nothing cut).
+    for (int y = 0; y < band; ++y) EXPECT_GT(qGray(out.pixel(out.width() - 3, y)), 200) << y;
+  }
 }
 
 TEST_F(SavePicture, NoPictureGivesTheMessageAndNoDialog) {
@@ -70,6 +99,7 @@ TEST_F(SavePicture, NoPictureGivesTheMessageAndNoDialog) {
 
 TEST_F(SavePicture, WritesAJpegAndRemembersItsName) {
   answer = dir.path() + "/run1.jpg";
+  const QImage before = mw->MyPict->copy();
   platform::MsgBoxRecorder boxes;
   app->DoSavePicture();
   EXPECT_TRUE(boxes.shown.empty());
@@ -78,14 +108,19 @@ TEST_F(SavePicture, WritesAJpegAndRemembersItsName) {
   EXPECT_EQ(asked[0].prompt, "Choose the savegard name...");
   EXPECT_EQ(asked[0].proposed, "Untitled.jpg");
   EXPECT_EQ(app->CurrentPictureFileName, "run1.jpg");
-  EXPECT_TRUE(StampedAt(*mw->MyPict, 60, 30));
+  // The picture on the screen stays as it was.
+  EXPECT_EQ(*mw->MyPict, before);
 
   QImageReader reader(answer);
   EXPECT_EQ(reader.format(), "jpeg");
   const QImage saved = reader.read();
   ASSERT_FALSE(saved.isNull());
-  EXPECT_EQ(saved.size(), QSize(900, 600));
-  EXPECT_TRUE(StampedAt(saved, 60, 30));
+  // The plot under a band with its information line.
+  EXPECT_EQ(saved.width(), 900);
+  const int band = saved.height() - 600;
+  EXPECT_GT(band, 14);
+  EXPECT_TRUE(InkIn(saved, 0, band));
+  EXPECT_FALSE(InkIn(saved, band + 2, saved.height()));
 
   // The next save proposes the name just used, in the folder just used (not the home
   // folder again).
@@ -177,14 +212,15 @@ TEST_F(SavePicture, FrenchStartNameStaysAfterASwitch) {
   EXPECT_EQ(asked[0].proposed, "Sans_Titre.jpg");
 }
 
-TEST_F(SavePicture, CancelWritesNothingButTheStampStays) {
+TEST_F(SavePicture, CancelWritesNothingAndLeavesThePicture) {
   answer.clear();
+  const QImage before = mw->MyPict->copy();
   platform::MsgBoxRecorder boxes;
   app->DoSavePicture();
   EXPECT_TRUE(boxes.shown.empty());
   EXPECT_EQ(app->CurrentPictureFileName, "Untitled.jpg");
   EXPECT_TRUE(QDir(dir.path()).entryList(QDir::Files).isEmpty());
-  EXPECT_TRUE(StampedAt(*mw->MyPict, 60, 30));
+  EXPECT_EQ(*mw->MyPict, before);
 }
 
 TEST_F(SavePicture, FailedWriteIsReportedAndTheNameKept) {

@@ -338,10 +338,13 @@ TEST_F(EndToEnd, StartWorkAndQuit) {
   EXPECT_EQ(a->CurrentPictureFileName, "phase.jpg");
   QImage saved;
   ASSERT_TRUE(saved.load(dir.path() + "/phase.jpg", "JPEG"));
-  ASSERT_EQ(saved.size(), mw->MyPict->size());
+  // The plot under a band that holds the information line.
+  ASSERT_EQ(saved.width(), mw->MyPict->width());
+  const int band = saved.height() - mw->MyPict->height();
+  ASSERT_GT(band, 0);
   {
     const QImage shown = mw->MyPict->convertToFormat(QImage::Format_RGB32);
-    const QImage jpeg = saved.convertToFormat(QImage::Format_RGB32);
+    const QImage jpeg = saved.copy(0, band, saved.width(), shown.height()).convertToFormat(QImage::Format_RGB32);
     double diff = 0.0;
     int coloured = 0;
     for (int y = 0; y < jpeg.height(); y += 2) {

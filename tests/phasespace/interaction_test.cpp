@@ -242,9 +242,11 @@ TEST_F(Interaction, DefaultScanOverTheFullView) {
   EXPECT_FALSE(mon->STIJ->isVisible());
   EXPECT_EQ(mon->STIJ->text(), "x = " + platform::Format(3.14159265, "+#.00") + ", v = " +
                                    platform::Format(3.14159265, "+#.00"));
-  EXPECT_EQ(mon->PBProgress->Maximum(), 900);
-  // Three skipped points advance the bar by TMax each; the six runs by their points.
-  EXPECT_EQ(mon->PBProgress->Value(), 300 + (mw->NbrOfNotedPoints - before));
+  // The bar counts section points: each of the nine grid points has its share (a
+  // trajectory's points, about f x TMax), the skipped ones included, and the scan ends
+  // with the bar exactly full.
+  EXPECT_NEAR(mon->PBProgress->Maximum(), 9 * (mw->NbrOfNotedPoints - before) / 6, 9);
+  EXPECT_EQ(mon->PBProgress->Value(), mon->PBProgress->Maximum());
   EXPECT_EQ(mon->STProgress->text(), SabirTarvelo::StrScanningState + "\n" +
                                          SabirTarvelo::StrNowYouCan + "\n" +
                                          SabirTarvelo::StrScanLeft);

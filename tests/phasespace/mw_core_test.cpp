@@ -373,9 +373,9 @@ TEST_F(MWCore, ProgressWindowProtocol) {
   EXPECT_EQ(mon->STProgress->text(), SabirTarvelo::StrProgressTrajetory + "\n" +
                                          SabirTarvelo::StrNowYouCan + "\n" +
                                          SabirTarvelo::StrOneTrajLeft);
-  EXPECT_EQ(mon->PBProgress->Maximum(), 10000);
-  EXPECT_EQ(mon->PBProgress->Value(), mw->NbrOfNotedPoints);   // above its maximum
-  EXPECT_GT(mon->PBProgress->Value(), 10000);
+  // The bar counts the section points (f x TMax of them, not TMax) and ends full.
+  EXPECT_NEAR(mon->PBProgress->Maximum(), mw->NbrOfNotedPoints, 1);
+  EXPECT_EQ(mon->PBProgress->Value(), mon->PBProgress->Maximum());
   const double lastTime = (mw->NbrOfNotedPoints - 1) * 100 * Math::h;
   EXPECT_EQ(mon->STIJ->text(), "Tn = " + platform::Format(lastTime / 2.0 / 3.14159265, "#####") +
                                    " (Periods)");
