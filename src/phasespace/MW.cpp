@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QContextMenuEvent>
+#include <QFontMetrics>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
@@ -18,6 +19,7 @@
 #include <QPushButton>
 #include <QTimer>
 #include <QWheelEvent>
+#include <algorithm>
 #include <cmath>
 
 #include "app/App.h"
@@ -186,10 +188,17 @@ void MW::_CreateControls0() {
     f.setPointSize(10);
     STError->setFont(f);
   }
-  // Room for the information line on two lines beside the buttons, centred on their
-  // row, so that a long line (a scan's ranges, French texts, a narrow screen) shows
-  // whole rather than cut at the window's edge.
-  STError->setGeometry(458, 12, 475, 38);
+  // Room for the information line on up to three lines beside the buttons, down to the
+  // canvas, so that a long line (a scan's ranges at a deep zoom, French texts, a narrow
+  // screen) shows whole rather than cut at the window's edge.
+  {
+    const int lines = QFontMetrics(STError->font())
+                          .boundingRect(QRect(0, 0, 1000, 1000), Qt::TextWordWrap,
+                                        QStringLiteral("Ag\nAg\nAg"))
+                          .height();
+    const int height = std::min(lines, 52);
+    STError->setGeometry(458, 52 - height, 475, height);
+  }
   STError->setWordWrap(true);
   STError->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
   STError->setAutoFillBackground(true);

@@ -1,0 +1,281 @@
+// What the window shows is true at every view: each axis graduated from its own range,
+// labels that differ from tick to tick down to the deepest zoom, a zoom too deep for
+// the scale refused, the information line of a scan naming the ranges that ran and
+// shown whole, dots kept inside the frame, and a progress bar that ends at its end.
+#include <QFontMetrics>
+#include <QMouseEvent>
+#include <QTest>
+#include <cmath>
+#include <set>
+
+#include "PhaseSpaceFixture.h"
+#include "platform/Numbers.h"
+
+namespace {
+
+class Views : public PhaseSpaceTest {
+ protected:
+  void SetUp() override {
+    PhaseSpaceTest::SetUp();
+    App::Get()->TMax = 20.0;
+    mw->show();
+    FirstRun();
+    QApplication::processEvents();
+  }
+
+  // Columns of the picture holding a tick of the horizontal axis: a vertical black run
+  // up from the bottom edge of the plot, the length of a tick.
+  std::vector<int> TickColumns() const {
+    const int bottom = mw->MyScale->iRect->RightBottom->y;
+    std::vector<int> cols;
+    for (int x = 41; x < mw->MyScale->iRect->RightBottom->x - 1; ++x) {
+      bool tick = true;
+      for (int y = bottom - mw->TicSize; y < bottom - 1 && tick; ++y) tick = Pixel(x, y) == 0;
+      // The axis line x = 0 runs the whole height: not a tick.
+      if (tick && Pixel(x, bottom - 3 * mw->TicSize) != 0) cols.push_back(x);
+    }
+    return cols;
+  }
+  // Rows holding a tick of the vertical axis: a horizontal black run from the left edge.
+  std::vector<int> TickRows() const {
+    const int left = mw->MyScale->iRect->LeftTop->x;
+    std::vector<int> rows;
+    for (int y = 11; y < mw->MyScale->iRect->RightBottom->y - 1; ++y) {
+      bool tick = true;
+      for (int x = left + 1; x < left + mw->TicSize && tick; ++x) tick = Pixel(x, y) == 0;
+      if (tick && Pixel(left + 3 * mw->TicSize, y) != 0) rows.push_back(y);
+    }
+    return rows;
+  }
+  // The labels of the ticks inside (lo, hi) at the plan's step and pattern.
+  static QStringList Labels(const MW::AxisPlan& plan, double lo, double hi) {
+    QStringList out;
+    for (double k = std::ceil(lo / plan.step); k * plan.step <= hi; k += 1.0)
+      if (lo < k * plan.step && k * plan.step < hi) out << platform::Format(k * plan.step, plan.pattern);
+    return out;
+  }
+  // A move with no button held, as the window system delivers it to the canvas.
+  void Move(int x, int y) {
+    const QPointF local(x, y);
+    QMouseEvent e(QEvent::MouseMove, local, mw->Cnvs->mapToGlobal(local), Qt::NoButton,
+                  Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(mw->Cnvs, &e);
+  }
+  void Press(int x, int y) { QTest::mousePress(mw->Cnvs, Qt::LeftButton, {}, QPoint(x, y)); }
+  void Release(int x, int y) { QTest::mouseRelease(mw->Cnvs, Qt::LeftButton, {}, QPoint(x, y)); }
+  void Select(QPoint a, QPoint b) {
+    Press(a.x(), a.y());
+    Release(a.x(), a.y());
+    Press(a.x(), a.y());
+    Release(b.x(), b.y());
+    Move(b.x(), b.y());
+  }
+  void Choose(const QString& tag) {
+    QAction a;
+    a.setData(tag);
+    mw->Cnvs_ContextualMenuAction(&a);
+  }
+};
+
+TEST_F(Views, EachAxisIsGraduatedFromItsOwnRangeAtEveryDepth) {
+  struct Case {
+    const char* name;
+    double x0, x1, v0, v1;
+  } cases[] = {
+      {"full", -3.14159265, 3.14159265, -3.14159265, 3.14159265},
+      {"flat", -3.14159265, 3.14159265, -0.2, 0.2},
+      {"tall", 0.5, 0.52, -3.0, 3.0},
+      {"a thousandth", 1.0, 1.001, 0.25, 0.2501},
+      {"a millionth", -2.5, -2.5 + 1e-6, 0.7, 0.7 + 1e-6},
+      {"a billionth", 1.234567, 1.234567 + 1e-9, -0.1 - 1e-9, -0.1},
+      {"a billionth at pi", 3.14159, 3.14159 + 1e-9, 0.0, 1e-9},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    mw->RedrawData(c.x0, c.x1, c.v0, c.v1);
+    ASSERT_DOUBLE_EQ(mw->MyScale->xRect->xMin, c.x0);
+    const std::vector<int> cols = TickColumns();
+    const std::vector<int> rows = TickRows();
+    EXPECT_GE(cols.size(), 3u);
+    EXPECT_LE(cols.size(), 12u);
+    EXPECT_GE(rows.size(), 3u);
+    EXPECT_LE(rows.size(), 12u);
+    // Neighbouring labels read apart, and the read-out tells apart what they do.
+    for (const auto& [plan, lo, hi] : {std::tuple{mw->PlanAcross(), c.x0, c.x1},
+                                       std::tuple{mw->PlanUp(), c.v0, c.v1}}) {
+      const QStringList labels = Labels(plan, lo, hi);
+      EXPECT_GE(labels.size(), 2);
+      EXPECT_EQ(std::set<QString>(labels.begin(), labels.end()).size(), size_t(labels.size()))
+          << labels.join(' ').toStdString();
+    }
+    // Labels are drawn: ink right of the left ticks and above the bottom ones.
+    int inked = 0;
+    for (int y : rows)
+      for (int x = 57; x < 200 && !inked; ++x) inked += Pixel(x, y - 4) == 0;
+    EXPECT_GT(inked, 0);
+  }
+  // The full view keeps its look: one step of 0.7 on both axes, two decimals.
+  mw->RedrawData(-3.14159265, 3.14159265, -3.14159265, 3.14159265);
+  EXPECT_DOUBLE_EQ(mw->PlanAcross().step, 0.7);
+  EXPECT_DOUBLE_EQ(mw->PlanUp().step, 0.7);
+  EXPECT_EQ(mw->PlanAcross().pattern, "+#.00");
+  EXPECT_EQ(mw->PlanUp().pattern, "+#.00");
+}
+
+TEST_F(Views, TheReadOutCarriesTheDecimalsTheLabelsNeed) {
+  mw->RedrawData(1.0, 1.001, 0.25, 0.2501);
+  Move(300, 200);
+  const QString text = mw->STMousePos->text();
+  // "X = +1.0002..., dX/dt = +.25004...": more than two decimals on both.
+  const QRegularExpression form(R"(^X = \+1\.\d{4,}, dX/dt = \+\.25\d{3,}$)");
+  EXPECT_TRUE(form.match(text).hasMatch()) << text.toStdString();
+  // Two points a label step apart read apart (the step is about 86 pixels here).
+  Move(390, 200);
+  EXPECT_NE(mw->STMousePos->text(), text);
+  // At the full view the read-out keeps its two decimals.
+  mw->RedrawData(-3.14159265, 3.14159265, -3.14159265, 3.14159265);
+  Move(300, 200);
+  EXPECT_TRUE(QRegularExpression(R"(^X = [+-]\d?\.\d\d, dX/dt = [+-]\d?\.\d\d$)")
+                  .match(mw->STMousePos->text())
+                  .hasMatch())
+      << mw->STMousePos->text().toStdString();
+}
+
+TEST_F(Views, AZoomTooDeepForTheScaleIsRefusedWithAMessage) {
+  boxes.AnswerAllWith(platform::kMsgOk);
+  for (int langage : {0, 1}) {
+    SabirBasic::Langage = langage;
+    SabirTarvelo::SetParamsLangage();
+    boxes.shown.clear();
+    // Deep already: 1e-9 across and high; a selection 5 pixels wide, 6e-12 across,
+    // would leave neighbouring pixels without values of their own.
+    const double x0 = 2.0, x1 = 2.0 + 1e-9;
+    mw->RedrawData(x0, x1, 0.5, 0.5 + 1e-9);
+    ASSERT_DOUBLE_EQ(mw->MyScale->xRect->xMax, x1);
+    mw->OriginalWindowIsOn = false;
+    Select(QPoint(100, 100), QPoint(105, 300));
+    ASSERT_TRUE(mw->ScanningRectOn);
+    Choose("zoomtowindow");
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_EQ(boxes.shown[0].text, SabirTarvelo::StrZoomTooDeep);
+    EXPECT_EQ(boxes.shown[0].text.startsWith(langage == 0 ? "This rectangle" : "Ce rectangle"), true);
+    EXPECT_EQ(boxes.shown[0].title, SabirBasic::Warning + " !");
+    EXPECT_DOUBLE_EQ(mw->MyScale->xRect->xMin, x0);
+    EXPECT_DOUBLE_EQ(mw->MyScale->xRect->xMax, x1);
+    // The selection stays for another try.
+    EXPECT_TRUE(mw->ScanningRectOn);
+    mw->ScanningRectOn = false;
+  }
+  // A zoom of a thousandth of the full view is fine, and graduated.
+  mw->RedrawData(-3.14159265, 3.14159265, -3.14159265, 3.14159265);
+  boxes.shown.clear();
+  Select(QPoint(400, 200), QPoint(401, 201));
+  Choose("zoomtowindow");
+  EXPECT_TRUE(boxes.shown.empty());
+  EXPECT_LT(mw->MyScale->xRect->xMax - mw->MyScale->xRect->xMin, 0.01);
+  EXPECT_GE(TickColumns().size(), 3u);
+}
+
+TEST_F(Views, TheInformationLineNamesTheRangesTheScanRan) {
+  App::Get()->NSamples = 2;
+  struct Case {
+    const char* name;
+    double x0, x1, v0, v1;
+    const char* ranges;
+  } cases[] = {
+      {"full view", -3.14159265, 3.14159265, -3.14159265, 3.14159265,
+       ", +.00 < x(t=0) < +3.14, -3.14 < dx/dt(t=0) < +3.14"},
+      {"zoomed", 0.5, 1.5, -1.0, 1.0, ", +.50 < x(t=0) < +1.50, -1.00 < dx/dt(t=0) < +1.00"},
+      {"straddling x = 0", -1.0, 2.0, 0.25, 0.75, ", +.00 < x(t=0) < +2.00, +.25 < dx/dt(t=0) < +.75"},
+      {"a thousandth wide", 1.0, 1.001, -2.0, -1.999,
+       ", +1.0000 < x(t=0) < +1.0010, -2.0000 < dx/dt(t=0) < -1.9990"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    mw->RedrawData(c.x0, c.x1, c.v0, c.v1);
+    mw->OriginalWindowIsOn = std::string(c.name) == "full view";
+    MW::ScanWorkers = -1;
+    mw->DoScanAction();
+    MW::ScanWorkers = 0;
+    const QString line = mw->STError->text();
+    EXPECT_TRUE(line.endsWith(QString::fromLatin1(c.ranges))) << line.toStdString();
+    EXPECT_TRUE(line.startsWith("f = +1.01000, epsilon = +.10000, Tmax = +20 periods, step = "));
+  }
+  // The start-up bounds keep their values and their readers.
+  EXPECT_EQ(App::Get()->PositionMin, 0.0);
+  EXPECT_EQ(App::Get()->PositionMax, 3.14159265);
+}
+
+TEST_F(Views, TheInformationLineShowsWholeInTheWindow) {
+  // The longest lines the window meets: a scan's at a deep zoom, in French, in the
+  // window at its design size (that of a 1024-pixel screen).
+  for (int langage : {0, 1}) {
+    SabirBasic::Langage = langage;
+    SabirTarvelo::SetParamsLangage();
+    App::Get()->NSamples = 2;
+    mw->RedrawData(-2.718281828, -2.718281828 + 1e-9, 3.000000001 - 1e-9, 3.000000001);
+    mw->OriginalWindowIsOn = false;
+    MW::ScanWorkers = -1;
+    mw->DoScanAction();
+    MW::ScanWorkers = 0;
+    QLabel* label = mw->STError;
+    const QString text = label->text();
+    ASSERT_GT(text.size(), 140);
+    const QRect need = QFontMetrics(label->font())
+                           .boundingRect(QRect(0, 0, label->width(), 1000),
+                                         Qt::TextWordWrap | Qt::AlignLeft, text);
+    EXPECT_LE(need.height(), label->height()) << text.toStdString();
+    EXPECT_LE(need.width(), label->width());
+    // Within the window, above the canvas.
+    EXPECT_LE(label->geometry().right(), mw->centralWidget()->width());
+    EXPECT_LE(label->geometry().bottom(), mw->Cnvs->geometry().top());
+  }
+}
+
+TEST_F(Views, ZoomedScanDotsStayInsideTheFrame) {
+  // A view whose grid corners lie on the frame: the five-pixel dots there are cut at
+  // the frame and nothing of them reaches the frame's lines or the margins.
+  mw->RedrawData(0.5, 1.0, -0.5, 0.5);
+  mw->OriginalWindowIsOn = false;
+  App::Get()->NSamples = 3;
+  mw->DoScanAction();
+  const TRect& r = *mw->MyScale->iRect;
+  const QImage& im = *mw->MyPict;
+  auto coloured = [&](int x, int y) { return QColor(im.pixel(x, y)).hsvSaturation() > 100; };
+  for (int x = 0; x < im.width(); ++x)
+    for (int y : {r.LeftTop->y, r.RightBottom->y - 1})
+      for (int d = -3; d <= 0; ++d) ASSERT_FALSE(coloured(x, y + (y == r.LeftTop->y ? d : -d))) << x << "," << y;
+  for (int y = 0; y < im.height(); ++y)
+    for (int x : {r.LeftTop->x, r.RightBottom->x - 1})
+      for (int d = -3; d <= 0; ++d) ASSERT_FALSE(coloured(x + (x == r.LeftTop->x ? d : -d), y)) << x << "," << y;
+}
+
+TEST_F(Views, TheProgressBarEndsAtItsEndForAnyF) {
+  Monitor* mon = Monitor::Get();
+  for (double f : {0.5, 1.01, 2.0}) {
+    SCOPED_TRACE(f);
+    App* a = App::Get();
+    a->Omega = f;
+    a->Pas = 6.2831853 / a->Omega / a->NPas;
+    FirstRun();
+    EXPECT_EQ(mon->PBProgress->Value(), mon->PBProgress->Maximum());
+    EXPECT_NEAR(mon->PBProgress->Maximum(), mw->NbrOfNotedPoints, 1);
+    // A shift-click trajectory.
+    shift = true;
+    Move(600, 200);
+    Press(600, 200);
+    Release(600, 200);
+    shift = false;
+    EXPECT_EQ(mon->PBProgress->Value(), mon->PBProgress->Maximum());
+    // A scan on worker threads and one on this thread.
+    for (int workers : {0, -1}) {
+      MW::ScanWorkers = workers;
+      mw->DoScanAction();
+      EXPECT_EQ(mon->PBProgress->Value(), mon->PBProgress->Maximum()) << workers;
+      EXPECT_NEAR(mon->PBProgress->Maximum(), 9 * f * a->TMax, 9 * 2);
+    }
+    MW::ScanWorkers = 0;
+  }
+}
+
+}  // namespace
