@@ -37,7 +37,7 @@ void NumLabel::SetTextAlign(int32_t code) {
 
 // ---------------------------------------------------------------------------------------
 UpDownArrows::UpDownArrows(QWidget* parent) : QWidget(parent), repeat_(new QTimer(this)) {
-  setFocusPolicy(Qt::TabFocus);   // reachable with Tab, a click leaves the focus alone
+  setFocusPolicy(Qt::NoFocus);   // the field beside them keeps the keyboard
   repeat_->setSingleShot(false);
   connect(repeat_, &QTimer::timeout, this, [this] {
     repeat_->setInterval(kRepeatIntervalMs);
@@ -70,11 +70,6 @@ void UpDownArrows::paintEvent(QPaintEvent*) {
   down.closeSubpath();
   p.drawPath(up);
   p.drawPath(down);
-  if (hasFocus()) {
-    p.setBrush(Qt::NoBrush);
-    p.setPen(QPen(palette().highlight().color(), 1));
-    p.drawRoundedRect(r, 3, 3);
-  }
 }
 
 void UpDownArrows::mousePressEvent(QMouseEvent* e) {
@@ -88,12 +83,6 @@ void UpDownArrows::mousePressEvent(QMouseEvent* e) {
 void UpDownArrows::mouseReleaseEvent(QMouseEvent* e) {
   repeat_->stop();
   QWidget::mouseReleaseEvent(e);
-}
-
-void UpDownArrows::keyPressEvent(QKeyEvent* e) {
-  if (e->key() == Qt::Key_Up) emit Up();
-  else if (e->key() == Qt::Key_Down) emit Down();
-  else QWidget::keyPressEvent(e);
 }
 
 // ---------------------------------------------------------------------------------------
@@ -177,6 +166,9 @@ ContainerNumEdit::ContainerNumEdit(QWidget* parent) : QWidget(parent) {
           [this](EditNum* sender) { platform::AtEdge([&] { EF_ValueChange(sender); }); });
   connect(UpDownArrows1, &UpDownArrows::Up, this, platform::Guarded([this] { UpDownArrows1_Up(); }));
   connect(UpDownArrows1, &UpDownArrows::Down, this, platform::Guarded([this] { UpDownArrows1_Down(); }));
+
+  // The Up and Down keys in the field step like the arrows.
+  EF->installEventFilter(this);
 
   WatchHolders();
 }
@@ -308,6 +300,17 @@ void ContainerNumEdit::WatchHolders() {
 }
 
 bool ContainerNumEdit::eventFilter(QObject* watched, QEvent* e) {
+  if (watched == EF && e->type() == QEvent::KeyPress) {
+    const auto* k = static_cast<QKeyEvent*>(e);
+    const bool up = k->key() == Qt::Key_Up, down = k->key() == Qt::Key_Down;
+    if ((up || down) && !(k->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))) {
+      platform::AtEdge([&] {
+        if (up) UpDownArrows1_Up();
+        else UpDownArrows1_Down();
+      });
+      return true;
+    }
+  }
   if (watched == paintHolder_ && e->type() == QEvent::Paint && PaintRect && !isHidden()) {
     // Drawn as part of the holding window's own paint, under its children.
     QPainter p(paintHolder_);

@@ -23,7 +23,8 @@ class NumLabel : public QLabel {
 };
 
 // Up and down arrows, 13 x 23: a press on the upper half raises Up, on the lower half
-// Down (repeated while held). In the tab order, but a click does not take the focus.
+// Down (repeated while held). They never take the keyboard focus, neither by a click
+// nor by Tab: Tab goes from field to field, and the field's own Up and Down keys step.
 class UpDownArrows : public QWidget {
   Q_OBJECT
  public:
@@ -35,7 +36,6 @@ class UpDownArrows : public QWidget {
   void paintEvent(QPaintEvent* e) override;
   void mousePressEvent(QMouseEvent* e) override;
   void mouseReleaseEvent(QMouseEvent* e) override;
-  void keyPressEvent(QKeyEvent* e) override;
  private:
   QTimer* repeat_;
   bool pressedUp_ = false;

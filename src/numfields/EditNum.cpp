@@ -50,25 +50,32 @@ bool EditNumRefusalTexts(int32_t langage, QString& notANumber, QString& notWhole
 
 namespace {
 
-// Lets through every edit after which the text can still become a number of the field;
+// Lets through every edit that keeps to the characters numbers are written with;
 // refuses the others whole (a refused paste changes nothing).
-class NumberInProgress : public QValidator {
+class NumberKeys : public QValidator {
  public:
-  explicit NumberInProgress(EditNum* field) : QValidator(field), field_(field) {}
+  explicit NumberKeys(EditNum* field) : QValidator(field), field_(field) {}
   State validate(QString& s, int&) const override {
-    return field_->CanBecomeNumber(s) ? Acceptable : Invalid;
+    return field_->TakesTypedText(s) ? Acceptable : Invalid;
   }
 
  private:
   EditNum* field_;
 };
 
-bool IsBlankChar(QChar c) { return c == QLatin1Char(' ') || c == QLatin1Char('\t'); }
+bool IsNumberChar(QChar c) {
+  switch (c.unicode()) {
+    case u'+': case u'-': case u'.': case u',': case u'e': case u'E': case u' ': case u'\t':
+      return true;
+    default:
+      return c >= u'0' && c <= u'9';
+  }
+}
 
 }  // namespace
 
 EditNum::EditNum(QWidget* parent) : QLineEdit(parent) {
-  setValidator(new NumberInProgress(this));
+  setValidator(new NumberKeys(this));
 }
 
 void EditNum::SetText(const QString& s) {
@@ -77,42 +84,32 @@ void EditNum::SetText(const QString& s) {
 
 QString EditNum::myFormat(double v) const { return platform::Format(v, formatStr); }
 
-bool EditNum::IsANumber(const QString& s) const {
-  bool r = platform::IsNumber(s);
-  // A whole-number field shows exactly the integer it uses: no decimal mark, no exponent.
-  if (r && OnlyInteger) {
-    for (QChar c : s)
-      if (c == QLatin1Char('.') || c == QLatin1Char(',') || c == QLatin1Char('e') || c == QLatin1Char('E'))
-        r = false;
-  }
-  return r;
+EditNum::Reading EditNum::Read(const QString& s, double* v) const {
+  // A person writes the decimal mark as a point or as a comma, whatever the language of
+  // the program or the locale of the system: a text with one comma and no point reads
+  // with the comma as the point. Everything else is the program's one number rule
+  // (finite decimal numerals, read in the C locale).
+  QString t = s;
+  if (s.count(u',') == 1 && !s.contains(u'.')) t.replace(u',', u'.');
+  if (!platform::IsNumber(t)) return Reading::NotANumber;
+  const double x = platform::Val(t);
+  // A whole-number field shows exactly the integer it uses: a decimal mark writes a
+  // fraction (also "7.0", and a comma that may be meant to group thousands), while an
+  // exponent is fine when the number it writes is whole ("1e3").
+  if (OnlyInteger && (s.contains(u'.') || s.contains(u',') || x != std::floor(x))) return Reading::NotWhole;
+  if (v) *v = x;
+  return Reading::Number;
 }
 
-bool EditNum::CanBecomeNumber(const QString& s) const {
-  // blanks, sign, digits, point and digits, exponent mark, sign and digits, blanks; every
-  // part may still be missing. Validation off: anything goes.
+bool EditNum::IsANumber(const QString& s) const { return Read(s) == Reading::Number; }
+
+bool EditNum::TakesTypedText(const QString& s) const {
+  // Validation off: anything goes. Otherwise no key that a number is written with is
+  // ever dropped, even where it makes no number yet (a second point, a comma in a
+  // whole-number field): the commit says what is wrong with the text, rather than the
+  // keys left over reading as another number.
   if (!CanChange) return true;
-  const qsizetype n = s.size();
-  qsizetype i = 0;
-  auto digits = [&] {
-    while (i < n && s[i].isDigit() && s[i].unicode() < 128) ++i;
-  };
-  while (i < n && IsBlankChar(s[i])) ++i;
-  if (i < n && (s[i] == QLatin1Char('+') || s[i] == QLatin1Char('-'))) ++i;
-  digits();
-  if (!OnlyInteger) {
-    if (i < n && s[i] == QLatin1Char('.')) {
-      ++i;
-      digits();
-    }
-    if (i < n && (s[i] == QLatin1Char('e') || s[i] == QLatin1Char('E'))) {
-      ++i;
-      if (i < n && (s[i] == QLatin1Char('+') || s[i] == QLatin1Char('-'))) ++i;
-      digits();
-    }
-  }
-  while (i < n && IsBlankChar(s[i])) ++i;
-  return i == n;
+  return std::all_of(s.begin(), s.end(), IsNumberChar);
 }
 
 void EditNum::Warn(const QString& text) const {
@@ -141,15 +138,15 @@ EditNum::Outcome EditNum::Commit() {
   const QString s = text();
   if (s == LastOkStr) return Outcome::Kept;
 
-  if (!IsANumber(s)) {
+  double v = 0.0;
+  const Reading reading = Read(s, &v);
+  if (reading != Reading::Number) {
     // The message first, with the refused text still in view.
-    const bool whole = OnlyInteger && platform::IsNumber(s);
-    Warn(whole ? StrEditNumNotWhole : StrEditNumNotANumber);
+    Warn(reading == Reading::NotWhole ? StrEditNumNotWhole : StrEditNumNotANumber);
     SetText(LastOkStr);
     return Outcome::Refused;
   }
 
-  const double v = platform::Val(s);
   double lo = HasMinimum ? MinValue : -std::numeric_limits<double>::infinity();
   double hi = HasMaximum ? MaxValue : std::numeric_limits<double>::infinity();
   if (OnlyInteger) {
@@ -165,7 +162,9 @@ EditNum::Outcome EditNum::Commit() {
     WriteCorrection(hi);
   } else {
     Value = OnlyInteger ? static_cast<double>(platform::ToInt32(v)) : v;
-    LastOkStr = s;
+    // A whole number written with an exponent is shown as the integer it stands for.
+    if (OnlyInteger && (s.contains(u'e') || s.contains(u'E'))) SetText(myFormat(Value));
+    LastOkStr = text();
     emit ValueChange(this);
     return Outcome::Accepted;
   }

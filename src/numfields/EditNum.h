@@ -1,12 +1,15 @@
 #pragma once
 // A one-line field holding one bounded real value, as a small state machine:
-// - editing: any text that can still become a number is kept exactly as typed (empty,
-//   a sign, a point, digits, a fraction, an exponent being typed); a key or a paste
-//   that would put in a character no number can hold is refused at once;
+// - editing: every key a person writes a number with (digits, signs, a point, a comma,
+//   the exponent mark, blanks) is kept exactly as typed, whatever text it makes; only a
+//   key or a paste that puts in a character no number can hold is refused at once;
 // - committed: when focus leaves the field, on Return, before an arrow step and when
-//   the owner asks (OK), the text is checked: a text that is not a number is refused
-//   (the last accepted text comes back), a value beyond a bound is brought to that
-//   bound through the format; either way the field's message says so;
+//   the owner asks (OK), the text is read: a decimal comma is a decimal mark like the
+//   point, whatever the language and the system's locale; a text that is not a number,
+//   or not a whole number in a whole-number field, is refused (the last accepted text
+//   comes back), a value beyond a bound is brought to that bound through the format;
+//   either way the field's message says so, and the field takes the keyboard back with
+//   its whole text selected;
 // - the owner reads only Value, which always is the number the field shows (or the
 //   value it was given, while the user has not edited it).
 // Each accepted commit raises ValueChange.
@@ -26,7 +29,7 @@ class EditNum : public QLineEdit {
   bool HasMinimum = false;
   bool HasMaximum = false;
   QString formatStr;           // numeric pattern of the shown value
-  bool OnlyInteger = false;    // whole numbers only: no point, comma or exponent
+  bool OnlyInteger = false;    // whole numbers only: no decimal mark, a whole value
   double MinValue = 0.0;       // inclusive
   double MaxValue = 0.0;       // inclusive
   bool SilentMode = false;     // correct without a warning box
@@ -61,11 +64,21 @@ class EditNum : public QLineEdit {
   // message: the arrows' steps. Raises ValueChange.
   void ShowAndAccept(double v);
 
-  // Whether a text being edited can still become a number of this field.
-  bool CanBecomeNumber(const QString& s) const;
+  // Whether an edit that gives the text `s` is let into the field: true unless `s` holds
+  // a character that no number is written with.
+  bool TakesTypedText(const QString& s) const;
+
+  // How the field reads a text that the user wrote.
+  enum class Reading {
+    Number,       // a number of this field; its value in *v
+    NotWhole,     // a number, but the field takes whole numbers only
+    NotANumber,
+  };
+  Reading Read(const QString& s, double* v = nullptr) const;
 
   void Event_GotFocus();
   QString myFormat(double v) const;
+  // The field's number rule: whether the text reads as a number of this field.
   bool IsANumber(const QString& s) const;
   void InitField();
   void Set(int32_t v);

@@ -121,12 +121,16 @@ ParamDlg::ParamDlg() {
   connect(RectColor, &ColorRect::MouseDown, this,
           [this](int x, int y) { platform::AtEdge([&] { RectColor_MouseDown(x, y); }); });
 
-  // Keyboard order: the buttons, then the fields group by group, each field followed by
-  // its arrows.
-  QList<QWidget*> chain = {PBOk, PBCancel};
-  for (ContainerNumEdit* c : {COmega, CEpsilon, CPosition, CVitesse, CPas, CTmax, CVmax, CDotSize, CVMin})
-    chain << c->EF << c->UpDownArrows1;
+  // Keyboard order: Tab goes from field to field in the order on screen (as Init stacks
+  // them), then to the buttons below; the arrows and the swatch take no keyboard focus.
+  QList<QWidget*> chain;
+  for (ContainerNumEdit* c : FieldsOnScreen()) chain << c->EF;
+  chain << PBOk << PBCancel;
   for (qsizetype i = 1; i < chain.size(); ++i) setTabOrder(chain[i - 1], chain[i]);
+}
+
+std::array<ContainerNumEdit*, 9> ParamDlg::FieldsOnScreen() const {
+  return {COmega, CEpsilon, CPosition, CVitesse, CTmax, CPas, CVmax, CVMin, CDotSize};
 }
 
 void ParamDlg::PBOk_Action() {
@@ -138,7 +142,7 @@ void ParamDlg::PBOk_Action() {
 bool ParamDlg::CommitFields() {
   // In the order on screen; the first field whose text does not stand as typed keeps
   // the dialog open, focused with its text selected, its message already shown.
-  for (ContainerNumEdit* c : {COmega, CEpsilon, CPosition, CVitesse, CTmax, CPas, CVmax, CVMin, CDotSize}) {
+  for (ContainerNumEdit* c : FieldsOnScreen()) {
     if (EditNum::NeedsAttention(c->EF->Commit())) {
       c->EF->TakeFocusBack();
       return false;

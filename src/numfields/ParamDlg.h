@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
+#include <array>
 #include <cstdint>
 
 #include "numfields/ContainerNumEdit.h"
@@ -50,6 +51,9 @@ class ParamDlg : public ActivatingDialog {
   ColorRect* RectColor;
   QLabel* STDotColor;
   ContainerNumEdit* CVMin;
+
+  // The nine fields from the top of the dialog down, as Init stacks them.
+  std::array<ContainerNumEdit*, 9> FieldsOnScreen() const;
 
   void PBOk_Action();
   // Commits every field; false (the dialog stays open on the field concerned) when a

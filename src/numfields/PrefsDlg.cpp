@@ -150,9 +150,10 @@ PrefsDlg::PrefsDlg() {
   connect(CBPortrait, &QCheckBox::clicked, this, platform::Guarded([this] { CBPortrait_Action(); }));
   connect(CBLandscape, &QCheckBox::clicked, this, platform::Guarded([this] { CBLandscape_Action(); }));
 
-  const QList<QWidget*> chain = {RBInch,     RBmm,        PBOk,       PBCancel,
-                                 PPLangage,  CBPortrait,  CBLandscape, NEditA->EF,
-                                 NEditA->UpDownArrows1,   CBUpdAtStart};
+  // Keyboard order: from the top of the dialog down as Init places the controls (hidden
+  // ones are passed over), the length field alone for its control; the buttons last.
+  const QList<QWidget*> chain = {CBUpdAtStart, PPLangage, CBPortrait, CBLandscape, NEditA->EF,
+                                 RBInch,       RBmm,      PBOk,       PBCancel};
   for (qsizetype i = 1; i < chain.size(); ++i) setTabOrder(chain[i - 1], chain[i]);
 }
 

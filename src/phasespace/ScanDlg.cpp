@@ -55,8 +55,9 @@ void ScanDlg::_CreateControls0() {
   CCNSamples->setGeometry(12, 144, 280, 55);
   CCNSamples->TextFieldWidth = 90;
 
+  // Keyboard order as on screen: the field above, then the buttons below it.
+  setTabOrder(CCNSamples->EF, PBOk);
   setTabOrder(PBOk, PBCancel);
-  setTabOrder(PBCancel, CCNSamples->EF);
 
   connect(PBOk, &QPushButton::clicked, this, platform::Guarded([this] { PBOk_Action(); }));
   connect(PBCancel, &QPushButton::clicked, this, platform::Guarded([this] { PBCancel_Action(); }));

@@ -249,8 +249,10 @@ TEST_F(ExchangeTest, TypedValuesAreTheValuesUsed) {
       {"COmega", "0.01", &App::Omega, 0.01},   {"CEpsilon", "0.3", &App::Epsilon, 0.3},
       {"CPosition", "-1.5", &App::Position, -1.5}, {"CVitesse", "-.5", &App::Vitesse, -0.5},
       {"CVMin", "-2", &App::VMin, -2.0},       {"CVmax", "0.5", &App::VMax, 0.5},
-      // A whole-number field refuses the exponent mark as it is typed: 11 shows, 11 is used.
-      {"CTmax", "1e1", &App::TMax, 11.0},
+      // A decimal comma is a decimal mark; a whole-number field takes an exponent that
+      // writes a whole number.
+      {"COmega", "0,5", &App::Omega, 0.5},     {"CPosition", "-2,5", &App::Position, -2.5},
+      {"CTmax", "1e1", &App::TMax, 10.0},
   };
   App* a = App::Get();
   for (const Case& c : cases) {

@@ -100,7 +100,9 @@ TEST(ContainerNumEdit, ChildrenHaveTheirDesignAndTabOrder) {
   EXPECT_FALSE(c.PaintRect);
   EXPECT_EQ(c.focusPolicy(), Qt::NoFocus);
   EXPECT_EQ(c.EF->nextInFocusChain(), c.UpDownArrows1);
-  EXPECT_EQ(c.UpDownArrows1->focusPolicy(), Qt::TabFocus);   // a click does not take it
+  // The arrows take no keyboard focus, neither by a click nor by Tab.
+  EXPECT_EQ(c.UpDownArrows1->focusPolicy(), Qt::NoFocus);
+  EXPECT_EQ(c.EF->focusPolicy(), Qt::StrongFocus);
 }
 
 TEST(ContainerNumEdit, ResizeMeasuresLabelsAndRunsTheLayout) {
@@ -285,12 +287,25 @@ TEST_F(Arrows, EditedTextIsCommittedBeforeTheStep) {
   EXPECT_EQ(f->text(), f->myFormat(0));
 }
 
-TEST_F(Arrows, KeyboardArrowsStepWhenTheArrowsHaveFocus) {
+TEST_F(Arrows, UpAndDownKeysInTheFieldStepLikeTheArrows) {
   c->EF->Value = 5;
   c->EF->InitField();
-  c->UpDownArrows1->setFocus();
-  QTest::keyClick(c->UpDownArrows1, Qt::Key_Up);
+  c->EF->setFocus();
+  QSignalSpy reports(c, &ContainerNumEdit::ValueChange);
+  QTest::keyClick(c->EF, Qt::Key_Up);
   EXPECT_EQ(c->EF->text(), QStringLiteral("5.01"));
+  QTest::keyClick(c->EF, Qt::Key_Down);
+  QTest::keyClick(c->EF, Qt::Key_Down);
+  EXPECT_EQ(c->EF->text(), QStringLiteral("4.99"));
+  EXPECT_DOUBLE_EQ(c->EF->Value, 4.99);
+  EXPECT_EQ(reports.count(), 3);
+  // A typed text is committed first, as by a click on an arrow.
+  QTest::keyClick(c->EF, Qt::Key_A, Qt::ControlModifier);
+  QTest::keyClicks(c->EF, QStringLiteral("2,5"));
+  QTest::keyClick(c->EF, Qt::Key_Up);
+  EXPECT_EQ(c->EF->text(), QStringLiteral("2.51"));
+  EXPECT_DOUBLE_EQ(c->EF->Value, 2.51);
+  EXPECT_TRUE(c->EF->hasFocus());
 }
 
 // ---------------------------------------------------------------------------------------

@@ -64,7 +64,9 @@ TEST_P(EditNumCommit, TextBecomesWhatTheRulesSay) {
   EXPECT_EQ(f.LastOkStr, f.text());
   EXPECT_DOUBLE_EQ(f.Value, c.wantValue);
   // What the field shows is what it holds: the text reads back as the value.
-  EXPECT_DOUBLE_EQ(platform::Val(f.text()), f.Value);
+  double shown = std::numeric_limits<double>::quiet_NaN();
+  EXPECT_EQ(f.Read(f.text(), &shown), EditNum::Reading::Number);
+  EXPECT_DOUBLE_EQ(shown, f.Value);
   const bool accepted = c.outcome == EditNum::Outcome::Accepted || c.outcome == EditNum::Outcome::Corrected;
   EXPECT_EQ(changes.count(), accepted ? 1 : 0);
   // A second commit of the same text has nothing left to do.
@@ -109,11 +111,35 @@ INSTANTIATE_TEST_SUITE_P(
         CommitCase{"LeadingPointAccepted", kFree, ".50", ".50", 0.5, O::Accepted},
         CommitCase{"SignedZeroAccepted", kFree, "+.00", "+.00", 0.0, O::Accepted},
         CommitCase{"NegativeFractionAccepted", kSigned, "-.10", "-.10", -0.1, O::Accepted},
-        // Whole-number fields refuse any decimal mark or exponent, even for a whole value.
+        // A decimal comma is a decimal mark like the point; the text stays as typed.
+        CommitCase{"CommaAccepted", kSigned, "0,5", "0,5", 0.5, O::Accepted},
+        CommitCase{"NegativeCommaAccepted", kSigned, "-2,5", "-2,5", -2.5, O::Accepted},
+        CommitCase{"LeadingCommaAccepted", kSigned, ",5", ",5", 0.5, O::Accepted},
+        CommitCase{"TrailingCommaAccepted", kSigned, "5,", "5,", 5.0, O::Accepted},
+        CommitCase{"CommaWithExponentAccepted", kSigned, "1,5e-1", "1,5e-1", 0.15, O::Accepted},
+        CommitCase{"CommaAboveMaximum", kSigned, "12,5", "+10.00", 10.0, O::Corrected},
+        // Texts that write no number, whatever mark they use.
+        CommitCase{"TwoPointsRefused", kSigned, "1.3.7", "+.50", 0.5, O::Refused},
+        CommitCase{"DoublePointRefused", kSigned, "1..5", "+.50", 0.5, O::Refused},
+        CommitCase{"TwoCommasRefused", kSigned, "1,2,3", "+.50", 0.5, O::Refused},
+        CommitCase{"CommaAndPointRefused", kSigned, "1,000.5", "+.50", 0.5, O::Refused},
+        CommitCase{"InnerBlankRefused", kSigned, "1 000", "+.50", 0.5, O::Refused},
+        CommitCase{"TwoSignsRefused", kSigned, "--1", "+.50", 0.5, O::Refused},
+        CommitCase{"MixedSignsRefused", kSigned, "+-1", "+.50", 0.5, O::Refused},
+        CommitCase{"InnerMinusRefused", kSigned, "1-2", "+.50", 0.5, O::Refused},
+        CommitCase{"CommaInExponentRefused", kSigned, "1e1,5", "+.50", 0.5, O::Refused},
+        // Whole-number fields refuse any decimal mark, even for a whole value; an exponent
+        // is taken when it writes a whole number, which the field then shows.
         CommitCase{"WholeAccepted", kWhole, "7", "7", 7.0, O::Accepted},
         CommitCase{"WholeRefusesPoint", kWhole, "7.0", "5", 5.0, O::Refused},
         CommitCase{"WholeRefusesComma", kWhole, "7,0", "5", 5.0, O::Refused},
-        CommitCase{"WholeRefusesExponent", kWhole, "1e1", "5", 5.0, O::Refused},
+        CommitCase{"WholeRefusesDecimalComma", kWhole, "3,5", "5", 5.0, O::Refused},
+        CommitCase{"WholeRefusesTrailingComma", kWhole, "5,", "5", 5.0, O::Refused},
+        CommitCase{"WholeTakesExponent", kWhole, "1e1", "10", 10.0, O::Accepted},
+        CommitCase{"WholeTakesCapitalExponent", kWhole, "2E0", "2", 2.0, O::Accepted},
+        CommitCase{"WholeRefusesFractionByExponent", kWhole, "25e-1", "5", 5.0, O::Refused},
+        CommitCase{"WholeExponentAboveMaximum", kWhole, "2E1", "10", 10.0, O::Corrected},
+        CommitCase{"WholeRefusesTwoCommas", kWhole, "1,2,3", "5", 5.0, O::Refused},
         CommitCase{"WholeAboveMaximum", kWhole, "99", "10", 10.0, O::Corrected},
         CommitCase{"WholeBelowMinimum", kWhole, "0", "1", 1.0, O::Corrected},
         // Bounds whose flags are off do nothing.
@@ -171,7 +197,7 @@ TEST(EditNum, NothingHappensBeforeInitField) {
   f.formatStr = QStringLiteral("##");
   QSignalSpy changes(&f, &EditNum::ValueChange);
   f.setText(QStringLiteral("abc"));
-  EXPECT_TRUE(f.CanBecomeNumber(QStringLiteral("abc")));
+  EXPECT_TRUE(f.TakesTypedText(QStringLiteral("abc")));
   EXPECT_EQ(f.Commit(), EditNum::Outcome::Kept);
   EXPECT_EQ(f.text(), QStringLiteral("abc"));
   EXPECT_EQ(f.Value, 0.0);
@@ -202,19 +228,46 @@ TEST(EditNum, InitFieldShowsValueOutsideBoundsWithoutBox) {
   EXPECT_TRUE(f.CanChange);
 }
 
-// What a text being edited may hold: anything that can still become a number.
-TEST(EditNum, TextsThatCanStillBecomeNumbers) {
+// What a text being edited may hold: every character that numbers are written with, in
+// any order, also where it makes no number yet; never a letter that no number holds.
+TEST(EditNum, TextsTakenWhileEditing) {
   EditNum real, whole;
   Configure(real, kReal);
   Configure(whole, kWhole);
-  for (const char* s : {"", "-", "+", ".", "-.", "0", "0.", ".5", "-1.5", "1e", "1e-", "1e9", "2.5E+3", " 7", "7 "}) {
-    EXPECT_TRUE(real.CanBecomeNumber(QString::fromLatin1(s))) << s;
+  for (const EditNum* f : {&real, &whole}) {
+    SCOPED_TRACE(f->OnlyInteger ? "whole" : "real");
+    for (const char* s : {"", "-", "+", ".", ",", "0,5", ",5", "5,", "1e", "1e-", "2.5E+3", " 7", "7 ", "1..2",
+                          "1.3.7", "1,2,3", "1 000", "--1", "+-1", "1-2", "7.0", "\t3"})
+      EXPECT_TRUE(f->TakesTypedText(QString::fromLatin1(s))) << s;
+    for (const char* s : {"a", "1a", "nan", "inf", "0x10", "12 apples", "1_000", "5%", "1/2"})
+      EXPECT_FALSE(f->TakesTypedText(QString::fromLatin1(s))) << s;
+    EXPECT_FALSE(f->TakesTypedText(QString::fromUtf8("\xd9\xa3")));   // a digit, but not one of ours
   }
-  for (const char* s : {"a", "1a", "1..2", "1.2.", "1e5e", "1 2", "--1", "nan", "inf", "0x10", "1,5"}) {
-    EXPECT_FALSE(real.CanBecomeNumber(QString::fromLatin1(s))) << s;
+}
+
+// The reading of a committed text: the value meant, or why there is none.
+TEST(EditNum, ReadingTellsANumberAWholeNumberAndNoNumberApart) {
+  EditNum real, whole;
+  Configure(real, kReal);
+  Configure(whole, kWhole);
+  using R = EditNum::Reading;
+  struct { const char* text; R real; double value; R whole; } rows[] = {
+      {"0,5", R::Number, 0.5, R::NotWhole},   {"-2,5", R::Number, -2.5, R::NotWhole},
+      {"1e3", R::Number, 1000, R::Number},    {"2E1", R::Number, 20, R::Number},
+      {"1e-1", R::Number, 0.1, R::NotWhole},  {"50,5", R::Number, 50.5, R::NotWhole},
+      {"7.0", R::Number, 7, R::NotWhole},     {" 12 ", R::Number, 12, R::Number},
+      {"1.3.7", R::NotANumber, 0, R::NotANumber}, {"1,2,3", R::NotANumber, 0, R::NotANumber},
+      {"1 000", R::NotANumber, 0, R::NotANumber}, {"+-1", R::NotANumber, 0, R::NotANumber},
+      {",", R::NotANumber, 0, R::NotANumber},     {"e", R::NotANumber, 0, R::NotANumber},
+  };
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.text);
+    double v = -99;
+    EXPECT_EQ(real.Read(QString::fromLatin1(r.text), &v), r.real);
+    if (r.real == R::Number) EXPECT_DOUBLE_EQ(v, r.value);
+    EXPECT_EQ(whole.Read(QString::fromLatin1(r.text)), r.whole);
+    EXPECT_EQ(real.IsANumber(QString::fromLatin1(r.text)), r.real == R::Number);
   }
-  for (const char* s : {"", "-", "+", "12", " 3"}) EXPECT_TRUE(whole.CanBecomeNumber(QString::fromLatin1(s))) << s;
-  for (const char* s : {".", "1.", "1e", "1,", "7.0"}) EXPECT_FALSE(whole.CanBecomeNumber(QString::fromLatin1(s))) << s;
 }
 
 struct BoxCase {
@@ -251,10 +304,13 @@ INSTANTIATE_TEST_SUITE_P(
         BoxCase{0, kReal, "11", "This value should be less than 10.00.", "Warning!"},
         BoxCase{0, kReal, "", "Please enter a number.", "Warning!"},
         BoxCase{0, kWhole, "2.5", "Please enter a whole number.", "Warning!"},
+        BoxCase{0, kWhole, "50,5", "Please enter a whole number.", "Warning!"},
+        BoxCase{0, kReal, "1.3.7", "Please enter a number.", "Warning!"},
         BoxCase{1, kReal, "0.5", "Cette valeur doit être supérieure à 1.00.", "Attention!"},
         BoxCase{1, kReal, "11", "Cette valeur doit être inférieure à 10.00.", "Attention!"},
         BoxCase{1, kReal, "1e400", "Veuillez entrer un nombre.", "Attention!"},
-        BoxCase{1, kWhole, "1e1", "Veuillez entrer un nombre entier.", "Attention!"},
+        BoxCase{1, kWhole, "3,5", "Veuillez entrer un nombre entier.", "Attention!"},
+        BoxCase{1, kWhole, "1,2,3", "Veuillez entrer un nombre.", "Attention!"},
         // Another language leaves a new field's texts empty.
         BoxCase{7, kReal, "0.5", "1.00.", "!"}));
 
@@ -356,7 +412,8 @@ TEST_F(EditNumTyping, EveryStepOfATypedNumberIsKept) {
   // Each prefix of these stays in the field exactly as typed, then commits to the number.
   field->MinValue = 0.0;
   struct { const char* keys; double value; } cases[] = {
-      {"0.5", 0.5}, {".5", 0.5}, {"1.25", 1.25}, {"-0", 0.0}, {"2e0", 2.0}, {"9.99", 9.99}, {"1e1", 10.0}};
+      {"0.5", 0.5}, {".5", 0.5}, {"1.25", 1.25}, {"-0", 0.0}, {"2e0", 2.0}, {"9.99", 9.99}, {"1e1", 10.0},
+      {"0,5", 0.5}, {",5", 0.5},  {"1,25", 1.25}, {"5,", 5.0}, {"1,5E0", 1.5}};
   for (const auto& c : cases) {
     const QString keys = QString::fromLatin1(c.keys);
     field->setFocus();
@@ -372,12 +429,37 @@ TEST_F(EditNumTyping, EveryStepOfATypedNumberIsKept) {
 
 TEST_F(EditNumTyping, RefusedKeyChangesNothing) {
   field->setCursorPosition(2);           // "5.|00"
-  QTest::keyClicks(field, QStringLiteral("x."));   // a letter, then a second point
+  QTest::keyClicks(field, QStringLiteral("x%"));   // no number holds these
   EXPECT_EQ(field->text(), QStringLiteral("5.00"));
   EXPECT_EQ(field->cursorPosition(), 2);
   EXPECT_EQ(field->Value, 5.0);
-  Retype(field, QStringLiteral("n1a.n5"));   // only what can make a number gets in
-  EXPECT_EQ(field->text(), QStringLiteral("1.5"));
+  Retype(field, QStringLiteral("n1a,n5"));   // letters stay out, the decimal comma gets in
+  EXPECT_EQ(field->text(), QStringLiteral("1,5"));
+}
+
+TEST_F(EditNumTyping, NoKeyOfANumberIsDropped) {
+  // A second point is kept as typed: the commit refuses the text, it never turns into
+  // another number.
+  platform::MsgBoxRecorder boxes;
+  boxes.AnswerAllWith(platform::kMsgOk);
+  field->SilentMode = false;
+  field->setCursorPosition(2);           // "5.|00"
+  QTest::keyClick(field, '.');
+  EXPECT_EQ(field->text(), QStringLiteral("5..00"));
+  QTest::keyClick(field, Qt::Key_Return);
+  ASSERT_EQ(boxes.shown.size(), 1u);
+  EXPECT_EQ(boxes.shown[0].text, QStringLiteral("Please enter a number."));
+  EXPECT_EQ(field->text(), QStringLiteral("5.00"));
+  EXPECT_EQ(field->Value, 5.0);
+  // The whole text is selected: the next keys replace it.
+  EXPECT_EQ(field->selectedText(), field->text());
+  QTest::keyClick(field, '7');
+  QTest::keyClick(field, ',');
+  QTest::keyClick(field, '5');
+  EXPECT_EQ(field->text(), QStringLiteral("7,5"));
+  QTest::keyClick(field, Qt::Key_Return);
+  EXPECT_EQ(field->Value, 7.5);
+  EXPECT_EQ(boxes.shown.size(), 1u);
 }
 
 TEST_F(EditNumTyping, BackspaceToEmptyAndTypeAgain) {
@@ -427,14 +509,26 @@ TEST_F(EditNumTyping, PasteThroughTheClipboard) {
   EXPECT_EQ(field->text(), QStringLiteral("7.25"));
   QTest::keyClick(field, Qt::Key_Return);
   EXPECT_EQ(field->Value, 7.25);
-  // A whole-number field refuses a pasted fraction or exponent.
+  // A decimal comma pastes like the point.
+  QGuiApplication::clipboard()->setText(QStringLiteral("2,5"));
+  field->selectAll();
+  QTest::keyClick(field, Qt::Key_V, Qt::ControlModifier);
+  EXPECT_EQ(field->text(), QStringLiteral("2,5"));
+  QTest::keyClick(field, Qt::Key_Return);
+  EXPECT_EQ(field->Value, 2.5);
+  // A whole-number field takes a pasted fraction as it is and refuses it at the commit.
   field->OnlyInteger = true;
   field->formatStr = QStringLiteral("##");
   field->InitField();
+  const QString before = field->text();
+  const double valueBefore = field->Value;
   QGuiApplication::clipboard()->setText(QStringLiteral("999e-1"));
   field->selectAll();
   QTest::keyClick(field, Qt::Key_V, Qt::ControlModifier);
-  EXPECT_EQ(field->text(), field->LastOkStr);
+  EXPECT_EQ(field->text(), QStringLiteral("999e-1"));
+  QTest::keyClick(field, Qt::Key_Return);
+  EXPECT_EQ(field->text(), before);
+  EXPECT_EQ(field->Value, valueBefore);
 }
 
 TEST_F(EditNumTyping, LeavingTheFieldCommitsAndACorrectionBringsTheFocusBack) {

@@ -5,8 +5,12 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QCloseEvent>
+#include <QLocale>
 #include <QTest>
 #include <cmath>
+#include <functional>
+#include <utility>
+#include <vector>
 
 #include "numfields/ParamDlg.h"
 #include "platform/MsgBox.h"
@@ -145,21 +149,73 @@ TEST_F(ParamDialog, FieldsCarryTheirBoundsStepsFormatsAndIdentifiers) {
   }
 }
 
-TEST_F(ParamDialog, TabWalksTheFieldsInGroupOrder) {
+// Tab goes from field to field in the order on screen, then to the buttons, and round;
+// Shift+Tab goes back the same way. The arrows are never on the way, and every field
+// that Tab brings the focus to has its whole text selected.
+TEST_F(ParamDialog, TabAndShiftTabWalkTheFieldsInTheOrderOnScreen) {
   ShowActive();
-  ASSERT_TRUE(d->COmega->EF->hasFocus());
-  QWidget* expected[] = {d->COmega->UpDownArrows1, d->CEpsilon->EF, d->CEpsilon->UpDownArrows1,
-                         d->CPosition->EF};
-  for (QWidget* w : expected) {
+  d->PBCancel->setVisible(true);
+  ASSERT_EQ(QApplication::focusWidget(), d->COmega->EF);
+  const std::vector<QWidget*> order = {d->CEpsilon->EF, d->CPosition->EF, d->CVitesse->EF, d->CTmax->EF,
+                                       d->CPas->EF,     d->CVmax->EF,     d->CVMin->EF,    d->CDotSize->EF,
+                                       d->PBOk,         d->PBCancel,      d->COmega->EF};
+  for (QWidget* w : order) {
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-    EXPECT_EQ(QApplication::focusWidget(), w);
+    ASSERT_EQ(QApplication::focusWidget(), w) << w->parentWidget()->objectName().toStdString();
+    if (auto* ef = qobject_cast<EditNum*>(w)) {
+      EXPECT_EQ(ef->selectedText(), ef->text());
+    }
   }
-  // The numeric group: steps per period comes before the final time, as designed.
-  d->CVitesse->EF->setFocus();
-  QTest::keyClick(d->CVitesse->EF, Qt::Key_Tab);
+  for (auto it = order.rbegin() + 1; it != order.rend(); ++it) {
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+    ASSERT_EQ(QApplication::focusWidget(), *it) << (*it)->parentWidget()->objectName().toStdString();
+    if (auto* ef = qobject_cast<EditNum*>(*it)) {
+      EXPECT_EQ(ef->selectedText(), ef->text());
+    }
+  }
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+  EXPECT_EQ(QApplication::focusWidget(), d->COmega->EF);
+  for (ContainerNumEdit* c : d->FieldsOnScreen()) EXPECT_EQ(c->UpDownArrows1->focusPolicy(), Qt::NoFocus);
+  // On the first showing Cancel is hidden: Tab passes over it.
+  d->PBCancel->setVisible(false);
+  d->CDotSize->EF->setFocus(Qt::TabFocusReason);
+  QTest::keyClick(d->CDotSize->EF, Qt::Key_Tab);
   QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-  EXPECT_EQ(QApplication::focusWidget(), d->CPas->EF);
-  EXPECT_EQ(d->CPas->EF->selectedText(), d->CPas->EF->text());   // tabbing in selects all
+  EXPECT_EQ(QApplication::focusWidget(), d->COmega->EF);
+}
+
+// Values typed one key at a time with Tab and Shift+Tab between them land each in its
+// own field.
+TEST_F(ParamDialog, TabSequencesPutEachValueInItsOwnField) {
+  auto typeKeys = [](const char* keys) {
+    for (const char* k = keys; *k; ++k) QTest::keyClick(QApplication::focusWidget(), *k);
+  };
+  auto tab = [](Qt::Key key) { QTest::keyClick(QApplication::focusWidget(), key); };
+  ShowActive();
+  typeKeys("0.5");
+  tab(Qt::Key_Tab);
+  typeKeys("0.25");
+  tab(Qt::Key_Tab);
+  typeKeys("2.5");
+  tab(Qt::Key_Tab);
+  typeKeys("-1");
+  tab(Qt::Key_Backtab);   // back to X at t = 0, its text selected: the keys replace it
+  typeKeys("3");
+  tab(Qt::Key_Backtab);
+  typeKeys("0,75");
+  EXPECT_EQ(d->COmega->EF->text(), QStringLiteral("0.5"));
+  EXPECT_EQ(d->CEpsilon->EF->text(), QStringLiteral("0,75"));
+  EXPECT_EQ(d->CPosition->EF->text(), QStringLiteral("3"));
+  EXPECT_EQ(d->CVitesse->EF->text(), QStringLiteral("-1"));
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+  QCoreApplication::processEvents();
+  EXPECT_FALSE(d->isVisible());
+  EXPECT_TRUE(d->IsOk);
+  EXPECT_EQ(d->COmega->EF->Value, 0.5);
+  EXPECT_EQ(d->CEpsilon->EF->Value, 0.75);
+  EXPECT_EQ(d->CPosition->EF->Value, 3.0);
+  EXPECT_EQ(d->CVitesse->EF->Value, -1.0);
+  EXPECT_EQ(d->CTmax->EF->Value, 2000.0);   // the fields not visited keep their values
 }
 
 TEST_F(ParamDialog, OutOfRangePropertyIsShownAndKeptUntilEdited) {
@@ -210,8 +266,7 @@ TEST_F(ParamDialog, ValueAfterOkIsWhatWasTyped) {
       {d->CPosition, "-1.5", "-1.5", -1.5}, {d->CPosition, "+3", "+3", 3.0},
       {d->CVitesse, "-0.25", "-0.25", -0.25}, {d->CVitesse, "10", "10", 10.0},
       {d->CTmax, "1", "1", 1.0},          {d->CTmax, "10000", "10000", 10000.0},
-      // Whole numbers: the exponent mark is refused as it is typed.
-      {d->CTmax, "1e9", "19", 19.0},
+      {d->CTmax, "250", "250", 250.0},
       {d->CPas, "50", "50", 50.0},        {d->CPas, "10", "10", 10.0},
       {d->CPas, "1000", "1000", 1000.0},
       {d->CVmax, "0.5", "0.5", 0.5},      {d->CVmax, "1000", "1000", 1000.0},
@@ -292,7 +347,7 @@ TEST_F(ParamDialog, BadInputKeepsTheDialogOpenWithTheFieldsMessage) {
   }
 }
 
-TEST_F(ParamDialog, PastedExponentInAWholeNumberFieldIsRefused) {
+TEST_F(ParamDialog, PastedFractionInAWholeNumberFieldIsRefusedAtTheCommit) {
   platform::MsgBoxRecorder boxes;
   boxes.AnswerAllWith(platform::kMsgOk);
   ShowActive();
@@ -301,18 +356,207 @@ TEST_F(ParamDialog, PastedExponentInAWholeNumberFieldIsRefused) {
   QTest::keyClick(f, Qt::Key_A, Qt::ControlModifier);
   QGuiApplication::clipboard()->setText(QStringLiteral("999e-1"));
   QTest::keyClick(f, Qt::Key_V, Qt::ControlModifier);
-  EXPECT_EQ(f->text(), QStringLiteral("100"));
-  QTest::keyClicks(f, QStringLiteral("5"));
-  EXPECT_EQ(f->text(), QStringLiteral("5"));
-  // Return commits: below the minimum, the message, and the key stops there.
+  EXPECT_EQ(f->text(), QStringLiteral("999e-1"));   // pasted as it is
+  // Return commits: not a whole number, the message, and the key stops there.
   QTest::keyClick(f, Qt::Key_Return);
   EXPECT_TRUE(d->isVisible());
   ASSERT_EQ(boxes.shown.size(), 1u);
+  EXPECT_EQ(boxes.shown[0].text, QStringLiteral("Please enter a whole number."));
+  EXPECT_EQ(f->text(), QStringLiteral("100"));
+  EXPECT_EQ(f->selectedText(), f->text());
+  QTest::keyClicks(f, QStringLiteral("5"));
+  EXPECT_EQ(f->text(), QStringLiteral("5"));
+  // Below the minimum: the message, the bound shown.
+  QTest::keyClick(f, Qt::Key_Return);
+  EXPECT_TRUE(d->isVisible());
+  ASSERT_EQ(boxes.shown.size(), 2u);
   EXPECT_EQ(f->text(), QStringLiteral("10"));
   QTest::keyClick(f, Qt::Key_Return);
   EXPECT_FALSE(d->isVisible());
   EXPECT_EQ(f->Value, 10.0);
+  // A decimal comma pasted into a decimal field is a decimal mark.
+  ShowActive();
+  EditNum* omega = d->COmega->EF;
+  omega->setFocus();
+  QTest::keyClick(omega, Qt::Key_A, Qt::ControlModifier);
+  QGuiApplication::clipboard()->setText(QStringLiteral("0,5"));
+  QTest::keyClick(omega, Qt::Key_V, Qt::ControlModifier);
+  QTest::mouseClick(d->PBOk, Qt::LeftButton);
+  EXPECT_FALSE(d->isVisible());
+  EXPECT_EQ(omega->Value, 0.5);
+  EXPECT_EQ(boxes.shown.size(), 2u);
 }
+
+// The texts of the field's messages, in the language of the interface.
+QString InLanguage(const char* english, int32_t langage) {
+  const QString s = QString::fromUtf8(english);
+  if (langage != 1) return s;
+  const std::pair<const char*, const char*> heads[] = {
+      {"Please enter a whole number.", "Veuillez entrer un nombre entier."},
+      {"Please enter a number.", "Veuillez entrer un nombre."},
+      {"This value should be greater than ", "Cette valeur doit être supérieure à "},
+      {"This value should be less than ", "Cette valeur doit être inférieure à "}};
+  for (const auto& [en, fr] : heads)
+    if (s.startsWith(QString::fromUtf8(en))) return QString::fromUtf8(fr) + s.mid(QString::fromUtf8(en).size());
+  return s;
+}
+
+// A user's settings: the locale of the system and the language of the program.
+struct Speech {
+  const char* name;
+  QLocale::Language locale;
+  int32_t langage;
+};
+void PrintTo(const Speech& s, std::ostream* os) { *os << s.name; }
+
+class ParamDialogTyping : public ParamDialog, public ::testing::WithParamInterface<Speech> {
+ protected:
+  void SetUp() override {
+    savedLocale_ = QLocale();
+    savedLangage_ = SabirBasic::Langage;
+    QLocale::setDefault(QLocale(GetParam().locale));
+    SabirBasic::Langage = GetParam().langage;
+    ParamDialog::SetUp();
+    d->NPas = 64;
+  }
+  void TearDown() override {
+    ParamDialog::TearDown();
+    QLocale::setDefault(savedLocale_);
+    SabirBasic::Langage = savedLangage_;
+  }
+  // Clicks into the field (which selects its text) and types the keys one at a time;
+  // every key stays in the field as typed.
+  static void TypeInto(EditNum* f, const char* keys) {
+    if (!f->hasFocus()) QTest::mouseClick(f, Qt::LeftButton, {}, QPoint(5, f->height() / 2));
+    ASSERT_TRUE(f->hasFocus());
+    ASSERT_EQ(f->selectedText(), f->text());
+    QString typed;
+    for (const char* k = keys; *k; ++k) {
+      QTest::keyClick(f, *k);
+      typed += QLatin1Char(*k);
+      ASSERT_EQ(f->text(), typed) << "key " << *k << " of " << keys;
+    }
+  }
+
+ private:
+  QLocale savedLocale_;
+  int32_t savedLangage_ = 0;
+};
+
+// What a person types, key by key, then OK: the value meant, or the field's message with
+// the dialog open, the old value (or the bound) kept, and the whole text selected, so that
+// the keys typed next replace it.
+TEST_P(ParamDialogTyping, EveryEntryGivesTheValueMeantOrTheFieldsMessage) {
+  struct Case {
+    ContainerNumEdit* c;
+    const char* keys;
+    const char* message;   // null: OK takes the entry
+    double value;          // the value after the first OK
+    const char* shown;     // the field's text after the first OK
+    const char* retype = nullptr;   // after a message: typed next
+    double retyped = 0.0;
+  } cases[] = {
+      // Decimal commas and exponents in decimal fields.
+      {d->COmega, "0,5", nullptr, 0.5, "0,5"},
+      {d->COmega, ",5", nullptr, 0.5, ",5"},
+      {d->CEpsilon, "1,25", nullptr, 1.25, "1,25"},
+      {d->CPosition, "-2,5", nullptr, -2.5, "-2,5"},
+      {d->CVitesse, "+0,75", nullptr, 0.75, "+0,75"},
+      {d->CVmax, "5,", nullptr, 5.0, "5,"},
+      {d->CVmax, "1,5e1", nullptr, 15.0, "1,5e1"},
+      {d->CVMin, "-0,5", nullptr, -0.5, "-0,5"},
+      {d->CEpsilon, "2E1", "This value should be less than 10.00.", 10.0, "10.00", "2,5", 2.5},
+      {d->CPosition, "-2,5e1", "This value should be greater than -10.00.", -10.0, "-10.00", "-2,5", -2.5},
+      // Whole numbers: an exponent that writes one is taken and shown as the integer.
+      {d->CTmax, "1e3", nullptr, 1000.0, "1000"},
+      {d->CTmax, "2E1", nullptr, 20.0, "20"},
+      {d->CPas, "1e2", nullptr, 100.0, "100"},
+      {d->CPas, "50,5", "Please enter a whole number.", 64.0, "64", "50", 50.0},
+      {d->CTmax, "5,0", "Please enter a whole number.", 2000.0, "2000", "5", 5.0},
+      {d->CDotSize, "3,5", "Please enter a whole number.", 2.0, "2", "3", 3.0},
+      {d->CDotSize, "25e-1", "Please enter a whole number.", 2.0, "2", "5", 5.0},
+      // No number at all.
+      {d->COmega, "1.3.7", "Please enter a number.", 1.01, "1.01", "1.37", 1.37},
+      {d->COmega, "1-2", "Please enter a number.", 1.01, "1.01", "1,2", 1.2},
+      {d->CVitesse, "1..5", "Please enter a number.", 0.0, "+.00", "-0,5", -0.5},
+      {d->CEpsilon, "1,2,3", "Please enter a number.", 0.1, ".10", "1,2", 1.2},
+      {d->CPas, "1,2,3", "Please enter a number.", 64.0, "64", "123", 123.0},
+      {d->CTmax, "1 000", "Please enter a number.", 2000.0, "2000", "1000", 1000.0},
+      {d->CPosition, "--1", "Please enter a number.", 1.0, "+1.00", "-1", -1.0},
+      {d->CVitesse, "+-1", "Please enter a number.", 0.0, "+.00", "+1", 1.0},
+  };
+  const int32_t langage = GetParam().langage;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.c->objectName().toStdString() + " \"" + c.keys + "\"");
+    platform::MsgBoxRecorder boxes;
+    boxes.AnswerAllWith(platform::kMsgOk);
+    ShowActive();
+    EditNum* f = c.c->EF;
+    TypeInto(f, c.keys);
+    QTest::mouseClick(d->PBOk, Qt::LeftButton);
+    EXPECT_EQ(f->Value, c.value);
+    EXPECT_EQ(f->text(), QString::fromLatin1(c.shown));
+    if (!c.message) {
+      EXPECT_FALSE(d->isVisible());
+      EXPECT_TRUE(d->IsOk);
+      EXPECT_TRUE(boxes.shown.empty());
+      continue;
+    }
+    EXPECT_TRUE(d->isVisible());
+    EXPECT_FALSE(d->IsOk);
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_EQ(boxes.shown[0].text, InLanguage(c.message, langage));
+    EXPECT_EQ(QApplication::focusWidget(), f);
+    EXPECT_EQ(f->selectedText(), f->text());
+    TypeInto(f, c.retype);
+    QTest::mouseClick(d->PBOk, Qt::LeftButton);
+    EXPECT_FALSE(d->isVisible());
+    EXPECT_DOUBLE_EQ(f->Value, c.retyped);
+    EXPECT_EQ(boxes.shown.size(), 1u);
+  }
+}
+
+// After a message, however the entry was committed (Tab, Return, an arrow, OK), the field
+// has the keyboard with its whole text selected: the next keys replace the text.
+TEST_P(ParamDialogTyping, RetypingAfterAMessageReplacesTheText) {
+  platform::MsgBoxRecorder boxes;
+  boxes.AnswerAllWith(platform::kMsgOk);
+  ShowActive();
+  EditNum* f = d->COmega->EF;
+  const std::function<void()> commits[] = {
+      [&] {
+        QTest::keyClick(f, Qt::Key_Tab);
+        QTRY_COMPARE(boxes.shown.size(), 1u);
+      },
+      [&] { QTest::keyClick(f, Qt::Key_Return); },
+      [&] { QTest::mouseClick(d->COmega->UpDownArrows1, Qt::LeftButton, {}, QPoint(6, 4)); },
+      [&] { QTest::mouseClick(d->PBOk, Qt::LeftButton); },
+  };
+  for (const auto& commit : commits) {
+    boxes.shown.clear();
+    QTest::keyClick(f, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(f, '0');
+    commit();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_EQ(boxes.shown[0].text, InLanguage("This value should be greater than .01.", GetParam().langage));
+    EXPECT_TRUE(d->isVisible());
+    EXPECT_EQ(QApplication::focusWidget(), f);
+    EXPECT_EQ(f->text(), QStringLiteral(".01"));
+    EXPECT_EQ(f->selectedText(), f->text());
+    for (char k : {'1', '.', '3', '7'}) QTest::keyClick(QApplication::focusWidget(), k);
+    EXPECT_EQ(f->text(), QStringLiteral("1.37"));
+  }
+  QTest::mouseClick(d->PBOk, Qt::LeftButton);
+  EXPECT_FALSE(d->isVisible());
+  EXPECT_EQ(f->Value, 1.37);
+}
+
+INSTANTIATE_TEST_SUITE_P(Locales, ParamDialogTyping,
+                         ::testing::Values(Speech{"CLocaleEnglish", QLocale::C, 0},
+                                           Speech{"FrenchLocaleFrench", QLocale::French, 1},
+                                           Speech{"FrenchLocaleEnglish", QLocale::French, 0}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ParamDialog, MessagesFollowTheInterfaceLanguage) {
   platform::MsgBoxRecorder boxes;

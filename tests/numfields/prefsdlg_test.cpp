@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QTest>
+#include <vector>
 
 #include "numfields/PrefsDlg.h"
 #include "platform/MsgBox.h"
@@ -189,12 +190,49 @@ INSTANTIATE_TEST_SUITE_P(
                       LengthCase{"MillimetresOneStepBelowMinimum", 0, 109.0, "49.5", 50.0,
                                  "This value should be greater than 50.0."},
                       LengthCase{"MillimetresEmpty", 0, 109.0, "", 109.0, "Please enter a number."},
+                      // A decimal comma is a decimal mark; a second mark makes no number.
+                      LengthCase{"MillimetresDecimalComma", 0, 109.0, "120,5", 120.5, nullptr},
+                      LengthCase{"MillimetresTwoPoints", 0, 109.0, "12.3.4", 109.0, "Please enter a number."},
+                      LengthCase{"MillimetresPointAndComma", 0, 109.0, "1,20.5", 109.0, "Please enter a number."},
                       LengthCase{"InchesUnedited", 1, 109.0, nullptr, 109.0, nullptr},
                       LengthCase{"InchesOutOfRangeUnedited", 1, 300.0, nullptr, 300.0, nullptr},
                       LengthCase{"InchesEdited", 1, 109.0, "4", 4 * 25.4, nullptr},
+                      LengthCase{"InchesDecimalComma", 1, 109.0, "4,5", 4.5 * 25.4, nullptr},
                       LengthCase{"InchesAboveMaximum", 1, 109.0, "8", 7.87 * 25.4,
                                  "This value should be less than 7.87."}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Tab and Shift+Tab go through the controls the user sees, from the top down, then the
+// buttons; the length field's arrows are never on the way.
+TEST_F(PrefsDialog, TabWalksTheControlsInTheOrderOnScreen) {
+  auto walk = [](const std::vector<QWidget*>& order) {
+    QWidget* start = QApplication::focusWidget();
+    for (QWidget* w : order) {
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+      ASSERT_EQ(QApplication::focusWidget(), w) << w->objectName().toStdString();
+    }
+    for (auto it = order.rbegin() + 1; it != order.rend(); ++it) {
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+      ASSERT_EQ(QApplication::focusWidget(), *it) << (*it)->objectName().toStdString();
+    }
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+    EXPECT_EQ(QApplication::focusWidget(), start);
+  };
+  ShowActive();
+  // As the program shows it, without the calibration.
+  d->CBUpdAtStart->setFocus(Qt::TabFocusReason);
+  walk({d->PPLangage, d->PBOk, d->PBCancel, d->CBUpdAtStart});
+  // With the calibration: the length field between the language and the unit buttons.
+  for (QWidget* w : {static_cast<QWidget*>(d->GBScaling), static_cast<QWidget*>(d->NEditA),
+                     static_cast<QWidget*>(d->RBInch), static_cast<QWidget*>(d->RBmm)})
+    w->setVisible(true);
+  d->CBUpdAtStart->setFocus(Qt::TabFocusReason);
+  walk({d->PPLangage, d->NEditA->EF, d->RBInch, d->RBmm, d->PBOk, d->PBCancel, d->CBUpdAtStart});
+  EXPECT_EQ(d->NEditA->UpDownArrows1->focusPolicy(), Qt::NoFocus);
+  d->PPLangage->setFocus(Qt::TabFocusReason);
+  QTest::keyClick(d->PPLangage, Qt::Key_Tab);
+  EXPECT_EQ(d->NEditA->EF->selectedText(), d->NEditA->EF->text());
+}
 
 TEST_F(PrefsDialog, InchModeShowsInchesWithItsLabel) {
   d->Unit = 1;

@@ -1,5 +1,6 @@
 // The scan dialog with the application's exchange, and the tool palette.
 #include <QKeyEvent>
+#include <QLocale>
 #include <QPushButton>
 #include <QTest>
 
@@ -19,8 +20,13 @@ class ScanDialog : public PhaseSpaceTest {
       auto* dlg = qobject_cast<ScanDlg*>(d);
       EXPECT_NE(dlg, nullptr);
       dlg->show();
+      dlg->activateWindow();   // as a window manager does with a modal dialog it shows
       // Under a window manager the keyboard arrives once the dialog is activated.
       EXPECT_TRUE(QTest::qWaitForWindowActive(dlg));
+      // Shown again right after it was hidden, the dialog keeps the window system's focus
+      // without the widgets being told that it is active again (no other window came to
+      // the front in between, as the main window does in use): tell them.
+      if (QApplication::activeWindow() != dlg) QApplication::setActiveWindow(dlg);
       QApplication::processEvents();
       user(dlg);
       QApplication::processEvents();
@@ -109,52 +115,114 @@ TEST_F(ScanDialog, FirstAndLaterArrangementAndTheExchange) {
   EXPECT_FALSE(ScanDlg::Get()->IsOk);
   EXPECT_EQ(app->NSamples, 51);
   EXPECT_TRUE(mw->PBScan->isEnabled());
-  // A decimal point cannot be typed: what shows is what is used.
+  // A fraction stays in the field as typed and is refused when OK commits it: what is
+  // used is never another number made of the keys left over.
   AskScan([](ScanDlg* d) {
     Type(d, "3.5");
-    EXPECT_EQ(d->CCNSamples->EF->text(), QStringLiteral("35"));
+    EXPECT_EQ(d->CCNSamples->EF->text(), QStringLiteral("3.5"));
+    d->PBOk->click();
+    EXPECT_TRUE(d->isVisible());
+    EXPECT_EQ(d->CCNSamples->EF->text(), QStringLiteral("51"));
     d->PBOk->click();
   });
-  EXPECT_EQ(app->NSamples, 35);
+  ASSERT_EQ(boxes.shown.size(), 2u);
+  EXPECT_EQ(boxes.shown[1].text, QStringLiteral("Please enter a whole number."));
+  EXPECT_EQ(app->NSamples, 51);
 }
 
-// The samples field: typed values are used; bad ones keep the dialog open with the
-// field's message, the field showing the bound or its previous value.
+// The samples field, typed one key at a time in the C locale in English and in the French
+// locale in French: typed values are used; bad ones keep the dialog open with the
+// field's message, the field showing the bound or its previous value with its whole
+// text selected, so that the next keys replace it.
 TEST_F(ScanDialog, TypedSamplesAreUsedAndBadOnesAreTold) {
   boxes.AnswerAllWith(platform::kMsgOk);
-  struct Case { const char* keys; const char* message; int32_t used; } cases[] = {
-      {"10", nullptr, 10},  {"2", nullptr, 2},   {"51", nullptr, 51},  {"7", nullptr, 7},
-      {"1", "This value should be greater than 2.", 2},
-      {"52", "This value should be less than 51.", 51},
-      {"-3", "This value should be greater than 2.", 2},
-      {"", "Please enter a number.", 3},
-      {"+", "Please enter a number.", 3},
+  struct Case { const char* keys; const char* message; const char* messageFr; int32_t used; } cases[] = {
+      {"10", nullptr, nullptr, 10},  {"2", nullptr, nullptr, 2},   {"51", nullptr, nullptr, 51},
+      {"7", nullptr, nullptr, 7},    {" 8 ", nullptr, nullptr, 8},
+      // An exponent that writes a whole number.
+      {"1e1", nullptr, nullptr, 10}, {"2E1", nullptr, nullptr, 20},
+      {"1", "This value should be greater than 2.", "Cette valeur doit être supérieure à 2.", 2},
+      {"52", "This value should be less than 51.", "Cette valeur doit être inférieure à 51.", 51},
+      {"-3", "This value should be greater than 2.", "Cette valeur doit être supérieure à 2.", 2},
+      {"1e2", "This value should be less than 51.", "Cette valeur doit être inférieure à 51.", 51},
+      // Fractions and decimal marks: never another number.
+      {"3,5", "Please enter a whole number.", "Veuillez entrer un nombre entier.", 3},
+      {"3.5", "Please enter a whole number.", "Veuillez entrer un nombre entier.", 3},
+      {"5,", "Please enter a whole number.", "Veuillez entrer un nombre entier.", 3},
+      {"25e-1", "Please enter a whole number.", "Veuillez entrer un nombre entier.", 3},
+      {"", "Please enter a number.", "Veuillez entrer un nombre.", 3},
+      {"+", "Please enter a number.", "Veuillez entrer un nombre.", 3},
+      {"1,2,3", "Please enter a number.", "Veuillez entrer un nombre.", 3},
+      {"1 0", "Please enter a number.", "Veuillez entrer un nombre.", 3},
+      {"--4", "Please enter a number.", "Veuillez entrer un nombre.", 3},
   };
   App* app = App::Get();
-  for (const Case& c : cases) {
-    SCOPED_TRACE(std::string("\"") + c.keys + "\"");
-    app->NSamples = 3;
-    const size_t before = boxes.shown.size();
-    AskScan([&](ScanDlg* d) {
-      EditNum* ef = d->CCNSamples->EF;
-      QTest::keyClick(ef, Qt::Key_Backspace);
-      QTest::keyClicks(ef, QString::fromLatin1(c.keys));
-      QTest::keyClick(ef, Qt::Key_Return);
-      EXPECT_EQ(d->isVisible(), c.message != nullptr);
-      if (d->isVisible()) {
-        EXPECT_EQ(ef->text(), QString::number(c.used));
-        EXPECT_EQ(ef->selectedText(), ef->text());
+  const QLocale savedLocale;
+  for (const bool french : {false, true}) {
+    QLocale::setDefault(french ? QLocale(QLocale::French) : QLocale::c());
+    SabirBasic::Langage = french ? 1 : 0;
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(french ? "fr \"" : "C \"") + c.keys + "\"");
+      app->NSamples = 3;
+      const size_t before = boxes.shown.size();
+      AskScan([&](ScanDlg* d) {
+        EditNum* ef = d->CCNSamples->EF;
+        ASSERT_EQ(ef->selectedText(), ef->text());
+        QTest::keyClick(ef, Qt::Key_Backspace);
+        for (const char* k = c.keys; *k; ++k) QTest::keyClick(ef, *k);
+        EXPECT_EQ(ef->text(), QString::fromLatin1(c.keys));   // no key dropped
         QTest::keyClick(ef, Qt::Key_Return);
+
+        EXPECT_EQ(d->isVisible(), c.message != nullptr);
+        if (d->isVisible()) {
+          EXPECT_EQ(ef->text(), QString::number(c.used));
+          EXPECT_EQ(QApplication::focusWidget(), ef);
+          EXPECT_EQ(ef->selectedText(), ef->text());
+          QTest::keyClick(ef, Qt::Key_Return);
+        }
+      });
+      EXPECT_EQ(app->NSamples, c.used);
+      if (c.message) {
+        ASSERT_EQ(boxes.shown.size(), before + 1);
+        EXPECT_EQ(boxes.shown.back().text, QString::fromUtf8(french ? c.messageFr : c.message));
+      } else {
+        EXPECT_EQ(boxes.shown.size(), before);
       }
-    });
-    EXPECT_EQ(app->NSamples, c.used);
-    if (c.message) {
-      ASSERT_EQ(boxes.shown.size(), before + 1);
-      EXPECT_EQ(boxes.shown.back().text, QString::fromLatin1(c.message));
-    } else {
-      EXPECT_EQ(boxes.shown.size(), before);
     }
   }
+  QLocale::setDefault(savedLocale);
+  SabirBasic::Langage = 0;
+}
+
+// After a message the next keys replace the text; Tab goes from the field to the buttons
+// and back, never to the arrows.
+TEST_F(ScanDialog, RetypingAfterAMessageAndTabOrder) {
+  boxes.AnswerAllWith(platform::kMsgOk);
+  App::Get()->NSamples = 3;
+  App::Get()->PremierLancement = false;   // Cancel shown
+  AskScan([](ScanDlg* d) {
+    EditNum* ef = d->CCNSamples->EF;
+    ASSERT_EQ(QApplication::focusWidget(), ef);
+    for (char k : {'3', ',', '5'}) QTest::keyClick(QApplication::focusWidget(), k);
+    EXPECT_EQ(ef->text(), QStringLiteral("3,5"));
+    QTest::mouseClick(d->PBOk, Qt::LeftButton);
+    EXPECT_TRUE(d->isVisible());
+    EXPECT_EQ(QApplication::focusWidget(), ef);
+    for (char k : {'1', '2'}) QTest::keyClick(QApplication::focusWidget(), k);
+    EXPECT_EQ(ef->text(), QStringLiteral("12"));
+    EXPECT_EQ(d->CCNSamples->UpDownArrows1->focusPolicy(), Qt::NoFocus);
+    const QWidget* order[] = {d->PBOk, d->PBCancel, ef, d->PBCancel, d->PBOk, ef};
+    for (int i = 0; i < 6; ++i) {
+      QTest::keyClick(QApplication::focusWidget(), i < 3 ? Qt::Key_Tab : Qt::Key_Backtab);
+      QApplication::processEvents();
+      EXPECT_EQ(QApplication::focusWidget(), order[i]) << i;
+    }
+    EXPECT_EQ(ef->selectedText(), ef->text());   // Tab into the field selects its text
+    QTest::mouseClick(d->PBOk, Qt::LeftButton);
+  });
+  ASSERT_EQ(boxes.shown.size(), 1u);
+  EXPECT_EQ(boxes.shown[0].text, QStringLiteral("Please enter a whole number."));
+  EXPECT_EQ(App::Get()->NSamples, 12);
 }
 
 TEST_F(ScanDialog, OnlyTheButtonsCloseItAndComingBackKeepsTheTypedValue) {
