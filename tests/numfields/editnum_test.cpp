@@ -264,7 +264,9 @@ TEST(EditNum, ReadingTellsANumberAWholeNumberAndNoNumberApart) {
     SCOPED_TRACE(r.text);
     double v = -99;
     EXPECT_EQ(real.Read(QString::fromLatin1(r.text), &v), r.real);
-    if (r.real == R::Number) EXPECT_DOUBLE_EQ(v, r.value);
+    if (r.real == R::Number) {
+      EXPECT_DOUBLE_EQ(v, r.value);
+    }
     EXPECT_EQ(whole.Read(QString::fromLatin1(r.text)), r.whole);
     EXPECT_EQ(real.IsANumber(QString::fromLatin1(r.text)), r.real == R::Number);
   }
