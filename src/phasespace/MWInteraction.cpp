@@ -284,7 +284,11 @@ void MW::ScanInParallel(const ScanGrid& grid, int& notFinite) {
     }
     mon->PBProgress->SetValue(barBefore);
     const std::vector<engine::SectionPoint>& pts = job.Points(k);
-    if (pts.empty() && stopRequested_) {
+    // A worker that could not have the memory for this trajectory's points ends the
+    // scan here, as a full store does: the points it computed are stored and drawn, the
+    // trajectory counts, and the message comes once the scan has ended.
+    const bool outOfMemory = job.EndOf(k) == engine::End::OutOfMemory;
+    if (pts.empty() && stopRequested_ && !outOfMemory) {
       job.Release(k);
       continue;
     }
@@ -295,6 +299,7 @@ void MW::ScanInParallel(const ScanGrid& grid, int& notFinite) {
       if (!StorePoint(pt.x, pt.v, rgb)) break;
     }
     consumedPoints += static_cast<int64_t>(pts.size());
+    if (outOfMemory) storeFailed_ = true;
     NbrTrajectoires = NbrTrajectoires + 1;
     if (job.EndOf(k) == engine::End::NotFinite) ++notFinite;
     job.Release(k);
