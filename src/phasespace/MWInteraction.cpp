@@ -218,7 +218,9 @@ void ShowGridPoint(QLabel* status, QLabel* sample, int32_t i, int32_t j, double 
 }
 }  // namespace
 
-// The grid one trajectory after the other on this thread, as a scan always ran.
+// The grid one trajectory after the other on this thread, each through RunOne: the
+// scan when worker threads are turned off (ScanWorkers < 0), and the reference that
+// the scan on worker threads must match point for point.
 void MW::ScanSequentially(const ScanGrid& grid, int& notFinite) {
   Monitor* mon = Monitor::Get();
   for (const ScanGrid::Cell& c : grid.cells) {

@@ -1,8 +1,8 @@
 #pragma once
 // The update checker: it tells whether a newer version exists, and nothing more. It
-// reads the feed address from the settings file of the
-// "Sparkle.framework" folder beside the executable, fetches the feed (an RSS
-// "appcast") and reports what it found through its events. It never downloads or
+// reads the feed address from the settings file of the "Sparkle.framework" folder
+// beside the executable, fetches the feed (an RSS "appcast") and reports what it
+// found through its events. It never downloads or
 // runs anything: a newer version is offered as a link to its download page.
 #include <QByteArray>
 #include <QObject>
