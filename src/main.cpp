@@ -1,4 +1,4 @@
-// The program: the framework's application object, then the start of Tarvelo (the
+// The program: the QApplication, then the start of Tarvelo (the
 // application object, its menu bar and handlers, the main window hidden, and the
 // application's open event once the event loop runs).
 #include "app/Startup.h"

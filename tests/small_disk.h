@@ -24,6 +24,13 @@ class SmallDisk {
   SmallDisk& operator=(const SmallDisk&) = delete;
 
   bool Mounted() const { return mounted_; }
+
+  // From here on the file system takes no writes at all, as a read-only one.
+  bool MakeReadOnly() const {
+    const QByteArray options = "mode=0700";
+    return mounted_ && ::mount("tmpfs", QFile::encodeName(path_).constData(), "tmpfs",
+                               MS_REMOUNT | MS_RDONLY | MS_NOSUID | MS_NODEV, options.constData()) == 0;
+  }
   QString Path() const { return path_; }
 
   // Writes a filler file until the system answers that no space is left. True when the

@@ -1,5 +1,5 @@
 // The help: the PDF document of the current language from the resources folder, opened
-// with the desktop's viewer, or else the web copy.
+// with the desktop's viewer, or else the web copy; failing both, the web copy's address.
 #include <QCoreApplication>
 #include <QEvent>
 #include <QKeyEvent>
@@ -26,7 +26,10 @@ void App::DoHelp() {
   // says which of the two it is, and the web copy is tried in both cases.
   const QString why = found ? SabirBasic::StrNoPdfViewer : SabirBasic::UnableToOpenFile;
   platform::MsgBox(why + name + "." + "\n" + SabirBasic::LookFileOnTheWeb);
-  platform::OpenUrl(SabirBasic::URLHelpFileName);
+  if (platform::OpenUrl(SabirBasic::URLHelpFileName)) return;
+  // Nothing opened the web copy either (no browser): the user gets its address, to
+  // open it elsewhere.
+  platform::MsgBox(SabirBasic::StrWebCopyNotOpened + "\n" + SabirBasic::URLHelpFileName);
 }
 
 bool App::_AideHelp_Action() {

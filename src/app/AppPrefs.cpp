@@ -3,6 +3,7 @@
 // messages, and the preferences command.
 #include <QCheckBox>
 #include <QPrinter>
+#include <cerrno>
 
 #include "app/App.h"
 #include "app/AppSvcPage.h"
@@ -25,9 +26,36 @@ constexpr qsizetype kMaxLineChars = 4096;
 constexpr double kMinLength = 50.0;
 constexpr double kMaxLength = 200.0;
 
+// The system's own words for the failure behind `code`, on a line of their own, where
+// the program's text for the code does not already say it; otherwise nothing. A full
+// disk, a quota or a read-only file system thus tells the user what to do about it.
+QString SystemCause(int code, int systemError) {
+  if (systemError == 0) return {};
+  switch (code) {
+    case platform::kFileDestNotExist:
+      if (systemError == ENOENT || systemError == ENOTDIR) return {};
+      break;
+    case platform::kFileNotFound:
+      if (systemError == ENOENT) return {};
+      break;
+    case platform::kFileAccessDenied:
+      if (systemError == EACCES || systemError == EPERM) return {};
+      break;
+    case platform::kFileOutOfMemory:
+      if (systemError == ENOMEM) return {};
+      break;
+    case platform::kFileInUse:
+      if (systemError == EBUSY) return {};
+      break;
+    default: break;
+  }
+  return QStringLiteral("\n") + platform::SystemErrorText(systemError);
+}
+
 void ReportReadError(const platform::FolderItem& f) {
-  platform::MsgBox(f.DisplayName() + ". " + SabirBasic::ReadFileError, platform::kMsgCaution,
-                   SabirBasic::Warning + " !");
+  platform::MsgBox(f.DisplayName() + ". " + SabirBasic::ReadFileError +
+                       SystemCause(f.LastErrorCode(), f.LastSystemError()),
+                   platform::kMsgCaution, SabirBasic::Warning + " !");
 }
 
 // The value of an integer line when its whole part lies in [lo, hi]; otherwise
@@ -165,7 +193,8 @@ bool App::CheckFileError(const platform::FolderItem& f) {
     case -5000: reason = SabirBasic::StrAccessDenied; break;
     default: reason = SabirBasic::UnKnownError + " (" + QString::number(code) + ")."; break;
   }
-  platform::MsgBox(f.DisplayName() + ": " + reason, platform::kMsgCaution, SabirBasic::Warning + " !");
+  platform::MsgBox(f.DisplayName() + ": " + reason + SystemCause(code, f.LastSystemError()),
+                   platform::kMsgCaution, SabirBasic::Warning + " !");
   return false;
 }
 

@@ -20,15 +20,20 @@
 
 namespace {
 
-// Writes the picture whole or not at all: a failed write leaves any former file as it was.
-bool WriteJpeg(const QImage& picture, const QString& path) {
+// Writes the picture whole or not at all: a failed write leaves any former file as it
+// was. `systemError` gets the system's error number of a failed write (0 when none).
+bool WriteJpeg(const QImage& picture, const QString& path, int* systemError) {
+  *systemError = 0;
   QByteArray bytes;
   QBuffer buffer(&bytes);
   if (!buffer.open(QIODevice::WriteOnly)) return false;
   QImageWriter writer(&buffer, "jpg");
   if (!writer.write(picture)) return false;
   buffer.close();
-  return platform::WriteWholeFile(platform::FolderItem(path), bytes) == platform::kFileOk;
+  const platform::FolderItem file(path);
+  if (platform::WriteWholeFile(file, bytes) == platform::kFileOk) return true;
+  *systemError = file.LastSystemError();
+  return false;
 }
 
 }  // namespace
@@ -58,9 +63,13 @@ void App::DoSavePicture() {
     if (!path.endsWith(u'.')) path += u'.';
     path += QStringLiteral("jpg");
   }
-  if (!WriteJpeg(captioned, path)) {
-    platform::MsgBox(QFileInfo(path).fileName() + ". " + SabirBasic::WriteFileError,
-                     platform::kMsgCaution, SabirBasic::Warning + " !");
+  int systemError = 0;
+  if (!WriteJpeg(captioned, path, &systemError)) {
+    // The cause in the system's words (a full disk, a read-only or missing folder),
+    // when the system gave one.
+    QString text = QFileInfo(path).fileName() + ". " + SabirBasic::WriteFileError;
+    if (systemError != 0) text += QStringLiteral("\n") + platform::SystemErrorText(systemError);
+    platform::MsgBox(text, platform::kMsgCaution, SabirBasic::Warning + " !");
     return;
   }
   CurrentPictureFileName = QFileInfo(path).fileName();

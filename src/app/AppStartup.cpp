@@ -142,8 +142,10 @@ void App::Event_Open() {
     prefs->PBCancel->move(prefs->PBCancel->x(), prefs->PBOk->y());
     prefs->SetHeight(prefs->PBOk->y() + prefs->PBOk->height() + 20);
   }
-  // Placement from the available area of the main screen. The left edge takes the
-  // new top, as the program always did.
+  // Placement from the available area of the main screen: the top 20 pixels below the
+  // area's top, the left edge as many pixels right of the area's left edge as the top
+  // lies below the screen's own top, so that on the usual screen the window keeps the
+  // same small margin on both sides, clear of the menu bar and of the screen's edge.
   step(5, "placement");
   const QRect avail = platform::ScreenAvailableArea();
   const int top = avail.top() + 20;

@@ -81,8 +81,9 @@ std::shared_ptr<QPrinter> MakeDefaultPageSetup() {
     printer->setOutputFileName(QDir::home().absoluteFilePath(QStringLiteral("Tarvelo.pdf")));
   }
   if (!printer->isValid()) return nullptr;
-  // Page values in points, as the program's page arithmetic and its 72-dpi fall-back
-  // page expect; pictures and text still reach the printer at its own resolution.
+  // Page values in points (72 to the inch): the page arithmetic of printing and the
+  // page used when no printer exists both count in points, so the printer must report
+  // its page in them too; pictures and text still reach it at its own resolution.
   printer->setResolution(72);
   return printer;
 }

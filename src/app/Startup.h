@@ -12,7 +12,7 @@ void _MakeDefaultView();
 // box instead of letting it end the program.
 void RunGuarded(const char* what, void (*event)());
 
-// The whole start of the program once the framework's application object exists:
+// The whole start of the program once the QApplication exists:
 // _Startup, the quit question, and the application's open event queued as the first
 // thing the event loop serves. The caller then runs the event loop.
 void StartTarvelo();

@@ -92,6 +92,7 @@ enum class End {
   Finished,   // the final time was passed
   Stopped,    // the caller stopped it (a full store, a stop request)
   NotFinite,  // the state left the finite numbers; the point there was not taken
+  OutOfMemory,  // no memory could be had for its next point; the points before it stay
 };
 
 // The state after the last step taken (the program's integration module keeps it).

@@ -16,9 +16,17 @@ namespace engine {
 
 namespace {
 int reportedForTests = -1;
-}
+// Set before a job starts its workers, read by them.
+int64_t limitedTrajectoryForTests = -1;
+int64_t pointLimitForTests = 0;
+}  // namespace
 
 void ScanJob::SetReportedProcessorsForTests(int n) { reportedForTests = n; }
+
+void ScanJob::SetPointLimitForTests(int64_t trajectory, int64_t points) {
+  limitedTrajectoryForTests = trajectory;
+  pointLimitForTests = points < 0 ? 0 : points;
+}
 
 int ScanJob::Processors() {
   const unsigned n = reportedForTests >= 0 ? static_cast<unsigned>(reportedForTests)
@@ -104,8 +112,11 @@ void ScanJob::Join() {
 bool ScanJob::WaitFinished(size_t i, int milliseconds) {
   const size_t b = i / batchSize_;
   std::unique_lock<std::mutex> lk(m_);
-  // After a stop no worker begins another batch: one not begun is finished, empty.
-  auto finished = [&] { return done_[b] != 0 || (stop_.load() && b >= nextBatch_); };
+  // After a stop or a failure to get memory no worker begins another batch: one not
+  // begun is finished, empty.
+  auto finished = [&] {
+    return done_[b] != 0 || ((stop_.load() || memoryFailed_.load()) && b >= nextBatch_);
+  };
   if (finished()) return true;
   if (milliseconds <= 0) return false;
   return ownerCv_.wait_for(lk, std::chrono::milliseconds(milliseconds), finished);
@@ -135,10 +146,13 @@ void ScanJob::WorkerLoop() {
     size_t b = 0;
     {
       std::unique_lock<std::mutex> lk(m_);
+      // After a failure to get memory no batch begins: one would only fail as well, and
+      // the owner keeps nothing past the failed one.
       workerCv_.wait(lk, [&] {
-        return stop_.load() || nextBatch_ >= batches_ || nextBatch_ < releasedBatches_ + window_;
+        return stop_.load() || memoryFailed_.load() || nextBatch_ >= batches_ ||
+               nextBatch_ < releasedBatches_ + window_;
       });
-      if (stop_.load() || nextBatch_ >= batches_) return;
+      if (stop_.load() || memoryFailed_.load() || nextBatch_ >= batches_) return;
       b = nextBatch_++;
     }
     RunBatch(b);
@@ -157,12 +171,16 @@ void ScanJob::RunBatch(size_t b) {
   std::vector<double> X(n), V(n);
   std::vector<size_t> id(n);
   try {
+    const size_t limited = limitedTrajectoryForTests >= 0
+                               ? static_cast<size_t>(limitedTrajectoryForTests)
+                               : SIZE_MAX;
     const int64_t expected = std::min<int64_t>(PointsPerTrajectory(p_), int64_t{1} << 20);
     for (size_t k = 0; k < n; ++k) {
       X[k] = starts_[first + k].x;
       V[k] = starts_[first + k].v;
       id[k] = first + k;
-      points_[first + k].reserve(static_cast<size_t>(expected));
+      points_[first + k].reserve(static_cast<size_t>(
+          first + k == limited ? std::min(expected, pointLimitForTests) : expected));
     }
     const int32_t npas = p_.npas < 1 ? 1 : p_.npas;
     size_t active = n;
@@ -183,6 +201,8 @@ void ScanJob::RunBatch(size_t b) {
             id[k] = id[active];
             continue;
           }
+          if (id[k] == limited && static_cast<int64_t>(points_[id[k]].size()) >= pointLimitForTests)
+            throw std::bad_alloc();
           points_[id[k]].push_back(SectionPoint{Fold(X[k]), V[k]});
           ++k;
         }
@@ -190,7 +210,8 @@ void ScanJob::RunBatch(size_t b) {
         if (active == 0) break;
       }
       if (++phase == npas) phase = 0;
-      if (stop_.load(std::memory_order_relaxed)) {
+      // A batch after one that ran out of memory is of no use to the owner.
+      if (stop_.load(std::memory_order_relaxed) || b > failedBatch_.load(std::memory_order_relaxed)) {
         stopped = true;
         break;
       }
@@ -206,10 +227,16 @@ void ScanJob::RunBatch(size_t b) {
     const End rest = stopped ? End::Stopped : End::Finished;
     for (size_t k = 0; k < active; ++k) ends_[id[k]] = rest;
   } catch (const std::bad_alloc&) {
-    memoryFailed_.store(true);
+    // The points this batch computed stay; the batches before it run on.
     for (size_t k = first; k < last; ++k)
-      if (ends_[k] != End::NotFinite) ends_[k] = End::Stopped;
-    RequestStop();
+      if (ends_[k] != End::NotFinite) ends_[k] = End::OutOfMemory;
+    {
+      std::lock_guard<std::mutex> lk(m_);
+      memoryFailed_.store(true);
+      if (b < failedBatch_.load()) failedBatch_.store(b);
+    }
+    workerCv_.notify_all();
+    ownerCv_.notify_all();
   }
 }
 

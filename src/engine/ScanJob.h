@@ -13,6 +13,11 @@
 // A trajectory whose state leaves the finite numbers stops alone (End::NotFinite);
 // RequestStop ends every trajectory at its next step (End::Stopped) with the points
 // computed so far.
+//
+// A worker that cannot have the memory for its points ends its batch there
+// (End::OutOfMemory, the points computed so far kept). The batches before it in grid
+// order run to their end, so that the owner can store everything up to that point as
+// a sequential scan would have; the batches after it stop, and no other batch begins.
 #include <atomic>
 #include <condition_variable>
 #include <cstddef>
@@ -67,8 +72,9 @@ class ScanJob {
 
   // Section points computed so far, by all workers.
   int64_t ComputedPoints() const { return computed_.load(std::memory_order_relaxed); }
-  // True when a worker could not have the memory for its points (its batch then
-  // ended as stopped, and the job stops).
+  // True when a worker could not have the memory for its points: the trajectories of
+  // the first batch that failed ended as End::OutOfMemory (those that had left the
+  // finite numbers before keep End::NotFinite).
   bool MemoryFailed() const { return memoryFailed_.load(); }
 
   int Workers() const { return workers_; }
@@ -79,6 +85,10 @@ class ScanJob {
   static void SetReportedProcessorsForTests(int n);
   // Section points a trajectory of these parameters takes (an upper bound).
   static int64_t PointsPerTrajectory(const Params& p);
+  // Tests: the memory of trajectory `trajectory` (its index in the job) holds no more
+  // than `points` points; its worker's next allocation fails as a refused one does.
+  // A negative trajectory index turns the limit off.
+  static void SetPointLimitForTests(int64_t trajectory, int64_t points);
 
  private:
   void WorkerLoop();
@@ -101,6 +111,7 @@ class ScanJob {
   size_t releasedBatches_ = 0;         // under m_
   std::atomic<bool> stop_{false};
   std::atomic<bool> memoryFailed_{false};
+  std::atomic<size_t> failedBatch_{SIZE_MAX};   // the first batch that ran out of memory
   std::atomic<int64_t> computed_{0};
   std::vector<std::thread> threads_;
   bool joined_ = false;

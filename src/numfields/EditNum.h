@@ -52,7 +52,7 @@ class EditNum : public QLineEdit {
   // True when the user has to look at the field again.
   static bool NeedsAttention(Outcome o) { return o == Outcome::Corrected || o == Outcome::Refused; }
 
-  // The field's text (the framework's Text property).
+  // The field's text as it stands, edits not yet committed included.
   QString Text() const { return text(); }
   void SetText(const QString& s);
 

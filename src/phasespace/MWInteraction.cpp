@@ -229,7 +229,9 @@ void ShowGridPoint(QLabel* status, QLabel* sample, int32_t i, int32_t j, double 
 }
 }  // namespace
 
-// The grid one trajectory after the other on this thread, as a scan always ran.
+// The grid one trajectory after the other on this thread, each through RunOne: the
+// scan when worker threads are turned off (ScanWorkers < 0), and the reference that
+// the scan on worker threads must match point for point.
 void MW::ScanSequentially(const ScanGrid& grid, int& notFinite) {
   Monitor* mon = Monitor::Get();
   for (const ScanGrid::Cell& c : grid.cells) {
@@ -297,7 +299,11 @@ void MW::ScanInParallel(const ScanGrid& grid, int& notFinite) {
     }
     mon->PBProgress->SetValue(barBefore);
     const std::vector<engine::SectionPoint>& pts = job.Points(k);
-    if (pts.empty() && stopRequested_) {
+    // A worker that could not have the memory for this trajectory's points ends the
+    // scan here, as a full store does: the points it computed are stored and drawn, the
+    // trajectory counts, and the message comes once the scan has ended.
+    const bool outOfMemory = job.EndOf(k) == engine::End::OutOfMemory;
+    if (pts.empty() && stopRequested_ && !outOfMemory) {
       job.Release(k);
       continue;
     }
@@ -309,6 +315,7 @@ void MW::ScanInParallel(const ScanGrid& grid, int& notFinite) {
       if (!StorePoint(pt.x, pt.v, rgb)) break;
     }
     consumedPoints += static_cast<int64_t>(pts.size());
+    if (outOfMemory) storeFailed_ = true;
     NbrTrajectoires = NbrTrajectoires + 1;
     if (job.EndOf(k) == engine::End::NotFinite) ++notFinite;
     // A trajectory that ran its course fills its share of the bar exactly.

@@ -1,6 +1,5 @@
 #pragma once
-// The run-time errors the program's framework raised: a missing object and an array
-// index out of range. They travel as exceptions; every event handler catches what
+// The program's run-time errors: a missing object and an array index out of range. They travel as exceptions; every event handler catches what
 // escapes it at its own edge (Guard.h) and shows it as a message.
 #include <stdexcept>
 

@@ -37,14 +37,22 @@ bool IsValidChildName(const QString& name) {
          !name.contains(u'/') && !name.contains(QChar(0));
 }
 
-// The folder that will hold `path`: 0 when it exists as a folder, else the code.
-int CheckHolder(const QString& path) {
+// The folder that will hold `path`: 0 when it exists as a folder, else the code, with
+// the system's error number for it in `systemError`.
+int CheckHolder(const QString& path, int* systemError = nullptr) {
   const QFileInfo holder(QFileInfo(path).absolutePath());
-  if (!holder.exists() || !holder.isDir()) return kFileDestNotExist;
+  if (!holder.exists() || !holder.isDir()) {
+    if (systemError) *systemError = holder.exists() ? ENOTDIR : ENOENT;
+    return kFileDestNotExist;
+  }
   return kFileOk;
 }
 
 }  // namespace
+
+QString SystemErrorText(int systemError) {
+  return systemError == 0 ? QString() : qt_error_string(systemError);
+}
 
 FolderItem::FolderItem(const QString& absolutePath)
     : path_(absolutePath.isEmpty() ? QString() : QDir::cleanPath(QDir::isAbsolutePath(absolutePath)
@@ -88,7 +96,8 @@ bool FolderItem::CreateAsFolder() {
     SetLastErrorCode(kFileOk);
     return true;
   }
-  SetLastErrorCode(CodeFromErrno(errno, kFileDestNotExist));
+  const int err = errno;
+  SetLastErrorCode(CodeFromErrno(err, kFileDestNotExist), err);
   return false;
 }
 
@@ -100,11 +109,13 @@ bool FolderItem::Delete() {
   const QByteArray native = QFile::encodeName(path_);
   struct stat st {};
   if (::lstat(native.constData(), &st) != 0) {
-    SetLastErrorCode(CodeFromErrno(errno, kFileNotFound));
+    const int err = errno;
+    SetLastErrorCode(CodeFromErrno(err, kFileNotFound), err);
     return false;
   }
   const int rc = S_ISDIR(st.st_mode) ? ::rmdir(native.constData()) : ::unlink(native.constData());
-  SetLastErrorCode(rc == 0 ? kFileOk : CodeFromErrno(errno, kFileNotFound));
+  const int err = errno;
+  SetLastErrorCode(rc == 0 ? kFileOk : CodeFromErrno(err, kFileNotFound), err);
   return rc == 0;
 }
 
@@ -116,18 +127,20 @@ std::unique_ptr<TextOutputStream> TextOutputStream::Create(const FolderItem& f) 
     return nullptr;
   }
   const QString path = f.AbsolutePath();
-  if (const int c = CheckHolder(path)) {
-    f.SetLastErrorCode(c);
+  int holderError = 0;
+  if (const int c = CheckHolder(path, &holderError)) {
+    f.SetLastErrorCode(c, holderError);
     return nullptr;
   }
   const QFileInfo target(path);
   if (target.isDir()) {  // a folder cannot be replaced by a text file
-    f.SetLastErrorCode(kFileInvalidName);
+    f.SetLastErrorCode(kFileInvalidName, EISDIR);
     return nullptr;
   }
   // A read-only file is not replaced behind the user's back.
   if (target.exists() && ::access(QFile::encodeName(path).constData(), W_OK) != 0) {
-    f.SetLastErrorCode(CodeFromErrno(errno, kFileNotFound));
+    const int err = errno;
+    f.SetLastErrorCode(CodeFromErrno(err, kFileNotFound), err);
     return nullptr;
   }
   // The new file is made beside the old one, so its folder must take new files: tried
@@ -135,7 +148,8 @@ std::unique_ptr<TextOutputStream> TextOutputStream::Create(const FolderItem& f) 
   QByteArray probe = QFile::encodeName(target.absolutePath() + QStringLiteral("/.tarvelo-XXXXXX"));
   const int fd = ::mkstemp(probe.data());
   if (fd < 0) {
-    f.SetLastErrorCode(CodeFromErrno(errno, kFileDestNotExist));
+    const int err = errno;
+    f.SetLastErrorCode(CodeFromErrno(err, kFileDestNotExist), err);
     return nullptr;
   }
   ::close(fd);
@@ -190,7 +204,7 @@ std::unique_ptr<TextInputStream> TextInputStream::Open(const FolderItem& f, qint
     int code = CodeFromErrno(err, kFileNotFound);
     if (!info.exists()) code = CheckHolder(path) ? kFileDestNotExist : kFileNotFound;
     if (code == kFileOk) code = kFileIOError;
-    f.SetLastErrorCode(code);
+    f.SetLastErrorCode(code, err);
     return nullptr;
   }
   struct stat st {};
@@ -202,12 +216,14 @@ std::unique_ptr<TextInputStream> TextInputStream::Open(const FolderItem& f, qint
   QByteArray bytes;
   bool truncated = false;
   bool readError = false;
+  int readErrno = 0;
   char chunk[16384];
   for (;;) {
     const ssize_t n = ::read(fd, chunk, sizeof chunk);
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) {
       readError = true;
+      readErrno = errno;
       break;
     }
     if (n == 0) break;
@@ -220,7 +236,7 @@ std::unique_ptr<TextInputStream> TextInputStream::Open(const FolderItem& f, qint
   }
   ::close(fd);
   if (readError) {
-    f.SetLastErrorCode(kFileIOError);
+    f.SetLastErrorCode(kFileIOError, readErrno);
     return nullptr;
   }
   // UTF-8 as written by this program; anything that is not valid UTF-8 is read as Latin-1.

@@ -9,6 +9,9 @@
 // open or delete -> 101; permissions or a read-only file system -> 102; out of memory
 // -> 103; busy or non-empty folder -> 104; bad child name, a folder where a text file
 // is wanted, a name too long -> 105; anything else (disk full, write error) -> -36.
+// Besides its code, a reference keeps the system's own error number of its last failure
+// (0 when the system gave none), so that a message can add the cause in the system's
+// words: "No space left on device", "Read-only file system", a quota exceeded.
 // Text files are written in UTF-8 with "\n" line ends; reading accepts "\n", "\r\n"
 // and a lone "\r" (older files), and reads a file that is not UTF-8 as Latin-1.
 // Only a regular file is read as text: a pipe, a device or a folder is refused at once,
@@ -39,13 +42,25 @@ class FolderItem {
   FolderItem Child(const QString& name) const;
   bool CreateAsFolder();                 // sets LastErrorCode; true if already a folder
   bool Delete();                         // sets LastErrorCode
-  int LastErrorCode() const { return *lastError_; }
-  void SetLastErrorCode(int code) const { *lastError_ = code; }
+  int LastErrorCode() const { return lastError_->code; }
+  // The system's error number behind the last code (errno), 0 when there is none.
+  int LastSystemError() const { return lastError_->system; }
+  void SetLastErrorCode(int code, int systemError = 0) const {
+    lastError_->code = code;
+    lastError_->system = code == 0 ? 0 : systemError;
+  }
  private:
+  struct Error {
+    int code = 0;
+    int system = 0;
+  };
   QString path_;
   // Shared between copies, as references to one file object share its error code.
-  std::shared_ptr<int> lastError_ = std::make_shared<int>(0);
+  std::shared_ptr<Error> lastError_ = std::make_shared<Error>();
 };
+
+// The system's words for an error number (errno) in the system's language; empty for 0.
+QString SystemErrorText(int systemError);
 
 // A text file created anew (replacing the old one only when Close() succeeds). The lines
 // are kept until Close(), which writes them as one whole file.

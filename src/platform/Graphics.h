@@ -1,7 +1,8 @@
 #pragma once
 // A drawing surface over a QImage (or any paint device, e.g. a printer page) that
-// keeps its pen colour, font name, size, bold and italic between uses, like the
-// framework's graphics object. One painter stays open until Flush() or destruction.
+// keeps its pen colour, font name, size, bold and italic between uses, so that text
+// drawn later (the stamp of a saved picture) takes the attributes the window's drawing
+// left. One painter stays open until Flush() or destruction.
 // No antialiasing; lines are 1-pixel cosmetic pens. Rectangles and ovals of width w
 // and height h cover exactly the pixels x .. x+w-1 and y .. y+h-1 (outlines included);
 // a line covers both of its end points.

@@ -42,20 +42,23 @@ ScopedWriteFault::ScopedWriteFault(WriteStage stage, int err) { g_fault = Fault{
 ScopedWriteFault::~ScopedWriteFault() { g_fault.reset(); }
 
 int WriteWholeFile(const FolderItem& f, const QByteArray& bytes) {
-  const auto fail = [&f](int code) {
+  // The code, and the system's error number behind it for the message's cause.
+  const auto fail = [&f](int code, int err = 0) {
     if (code == kFileOk) code = kFileIOError;   // a failure always carries a code
-    f.SetLastErrorCode(code);
+    f.SetLastErrorCode(code, err);
     return code;
   };
   if (f.IsNull()) return fail(kFileInvalidName);
   const QString path = f.AbsolutePath();
   const QFileInfo target(path);
   const QFileInfo holder(target.absolutePath());
-  if (!holder.exists() || !holder.isDir()) return fail(kFileDestNotExist);
-  if (target.isDir()) return fail(kFileInvalidName);   // a folder is never replaced by a file
+  if (!holder.exists() || !holder.isDir()) return fail(kFileDestNotExist, holder.exists() ? ENOTDIR : ENOENT);
+  if (target.isDir()) return fail(kFileInvalidName, EISDIR);   // a folder is never replaced by a file
   // A read-only file is not replaced behind the user's back.
-  if (target.exists() && ::access(QFile::encodeName(path).constData(), W_OK) != 0)
-    return fail(CodeFromErrno(errno));
+  if (target.exists() && ::access(QFile::encodeName(path).constData(), W_OK) != 0) {
+    const int err = errno;
+    return fail(CodeFromErrno(err), err);
+  }
 
   QSaveFile out(path);
   // Never write into the target in place: the old content must survive any failure.
@@ -63,13 +66,13 @@ int WriteWholeFile(const FolderItem& f, const QByteArray& bytes) {
   errno = 0;
   if (Injected(WriteStage::Open) || !out.open(QIODevice::WriteOnly)) {
     const int err = errno;
-    return fail(out.error() == QFileDevice::PermissionsError ? kFileAccessDenied : CodeFromErrno(err));
+    return fail(out.error() == QFileDevice::PermissionsError ? kFileAccessDenied : CodeFromErrno(err), err);
   }
   errno = 0;
   if (Injected(WriteStage::Write) || out.write(bytes) != bytes.size()) {
     const int err = errno;
     out.cancelWriting();
-    return fail(CodeFromErrno(err));
+    return fail(CodeFromErrno(err), err);
   }
   // The commit alone may report success although its buffer never reached the disk
   // (the target then ends up empty), so the buffer is flushed and checked first.
@@ -77,15 +80,18 @@ int WriteWholeFile(const FolderItem& f, const QByteArray& bytes) {
   if (Injected(WriteStage::Flush) || !out.flush() || out.error() != QFileDevice::NoError) {
     const int err = errno;
     out.cancelWriting();
-    return fail(CodeFromErrno(err));
+    return fail(CodeFromErrno(err), err);
   }
   errno = 0;
   if (Injected(WriteStage::Commit)) {
     const int err = errno;
     out.cancelWriting();
-    return fail(CodeFromErrno(err));
+    return fail(CodeFromErrno(err), err);
   }
-  if (!out.commit()) return fail(CodeFromErrno(errno));
+  if (!out.commit()) {
+    const int err = errno;
+    return fail(CodeFromErrno(err), err);
+  }
   f.SetLastErrorCode(kFileOk);
   return kFileOk;
 }

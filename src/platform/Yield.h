@@ -42,7 +42,7 @@ bool YieldPoll();
 // and each user input event that reaches the application during them goes to the
 // filter first: true drops it (it is not kept for after the run), false delivers it.
 // The filter may act on what it sees (a stop key). Without a filter, user input waits
-// until the run ends, as it always did.
+// until the run ends: yields then exclude user input events, which Qt delivers later.
 using RunInputFilter = bool (*)(QObject* receiver, QEvent* event);
 void SetRunInputFilter(RunInputFilter filter);
 // True for the event types a user makes: keys, shortcuts, mouse, wheel, touch,

@@ -218,21 +218,26 @@ void SUUpdaterMBS::StartCheck(bool withMessages) {
                .arg(kCheckDeadlineMs / 1000));
     }));
   }
-  QNetworkRequest request(FeedURL());
+  current_ = FeedURL();
+  redirects_ = 0;
+  deadline_->start(kCheckDeadlineMs);
+  Fetch(current_);
+}
+
+// One request of the check. A redirect is not followed by the network layer: the reply
+// ends with it, and Finished follows it by a request of its own, after the feed's
+// address rules and the count of redirects, so that a loop ends as one.
+void SUUpdaterMBS::Fetch(const QUrl& url) {
+  QNetworkRequest request(url);
   request.setTransferTimeout(kCheckDeadlineMs);
-  // Every redirect is shown to RedirectTo, which applies the feed's address rules.
-  request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
-                       QNetworkRequest::UserVerifiedRedirectPolicy);
-  request.setMaximumRedirectsAllowed(kMaxRedirects);
+  request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
   request.setHeader(QNetworkRequest::UserAgentHeader,
                     QStringLiteral("%1/%2").arg(QLatin1String(MakerSettings::kProductName),
                                                 CurrentVersion()));
-  current_ = FeedURL();
   reply_ = net_->get(request);
   QNetworkReply* reply = reply_;
   // The body is taken as it comes, never more than a little past the limit.
   reply->setReadBufferSize(64 * 1024);
-  deadline_->start(kCheckDeadlineMs);
   connect(reply, &QNetworkReply::metaDataChanged, this, platform::Guarded([this, reply] {
     const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
     if (reply == reply_ && length.isValid() && length.toLongLong() > kMaxFeedBytes) Stop(TooLarge());
@@ -242,22 +247,21 @@ void SUUpdaterMBS::StartCheck(bool withMessages) {
     body_ += reply->read(kMaxFeedBytes + 1 - body_.size());
     if (body_.size() > kMaxFeedBytes) Stop(TooLarge());
   }));
-  connect(reply, &QNetworkReply::redirected, this, [this, reply](const QUrl& to) {
-    platform::AtEdge([&] { Redirected(reply, to); });
-  });
   connect(reply, &QNetworkReply::finished, this, platform::Guarded([this] { Finished(); }));
 }
 
-void SUUpdaterMBS::Redirected(QNetworkReply* reply, const QUrl& to) {
-  if (reply != reply_) return;
-  const QUrl target = current_.resolved(to);
-  if (IsAllowedRedirect(current_, target)) {
-    current_ = target;
-    emit reply->redirectAllowed();
-  } else {
-    Stop(QStringLiteral("The update feed sends the check to an address that is not allowed: %1")
-             .arg(target.toString()));
-  }
+// The address a redirect answer sends the check to, when `reply` is one; empty otherwise.
+QUrl SUUpdaterMBS::RedirectTarget(QNetworkReply* reply) const {
+  const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+  if (status < 300 || status >= 400) return {};
+  const QUrl to = reply->attribute(QNetworkRequest::RedirectionTargetAttribute).toUrl();
+  return to.isEmpty() ? QUrl() : current_.resolved(to);
+}
+
+QString SUUpdaterMBS::TooManyRedirects() {
+  return QStringLiteral("The update feed sent the check through too many redirects (more than %1); "
+                        "it was stopped.")
+      .arg(kMaxRedirects);
 }
 
 QString SUUpdaterMBS::TooLarge() {
@@ -275,13 +279,30 @@ void SUUpdaterMBS::Stop(const QString& why) {
 void SUUpdaterMBS::Finished() {
   QNetworkReply* reply = reply_;
   reply_ = nullptr;
-  if (deadline_) deadline_->stop();
   if (!reply) return;
   reply->disconnect(this);
   reply->deleteLater();
 
   QString error = failure_;
   std::optional<SUAppcastMBS> appcast;
+  if (error.isEmpty()) {
+    // A redirect: followed while the rules allow it, within the deadline of the check.
+    const QUrl target = RedirectTarget(reply);
+    if (!target.isEmpty()) {
+      if (++redirects_ > kMaxRedirects) {
+        error = TooManyRedirects();
+      } else if (!IsAllowedRedirect(current_, target)) {
+        error = QStringLiteral("The update feed sends the check to an address that is not allowed: %1")
+                    .arg(target.toString());
+      } else {
+        current_ = target;
+        body_.clear();
+        Fetch(target);
+        return;
+      }
+    }
+  }
+  if (deadline_) deadline_->stop();
   if (error.isEmpty() && reply->error() != QNetworkReply::NoError) error = reply->errorString();
   if (error.isEmpty()) {
     body_ += reply->read(kMaxFeedBytes + 1 - body_.size());

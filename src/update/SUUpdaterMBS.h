@@ -1,8 +1,8 @@
 #pragma once
-// Our own small update checker, standing in for the update framework the program was
-// written against. It reads the feed address from the settings file of the
-// "Sparkle.framework" folder beside the executable, fetches the feed (an RSS
-// "appcast") and reports what it found through its events. It never downloads or
+// The update checker: it tells whether a newer version exists, and nothing more. It
+// reads the feed address from the settings file of the "Sparkle.framework" folder
+// beside the executable, fetches the feed (an RSS "appcast") and reports what it
+// found through its events. It never downloads or
 // runs anything: a newer version is offered as a link to its download page.
 #include <QByteArray>
 #include <QObject>
@@ -66,7 +66,8 @@ class SUUpdaterMBS : public QObject {
   // only raises the events. A check asked for while one runs is ignored. A check ends
   // at the latest 30 s after it started, reads no more than 1 MB of feed (a larger one
   // is reported as too large), and follows a redirect only to an address the feed
-  // could have had itself, staying on this machine when it started there.
+  // could have had itself, staying on this machine when it started there, and at most
+  // five of them (more are reported as too many redirects).
   void checkForUpdates();
   void checkForUpdateInformation();
   bool IsChecking() const { return reply_ != nullptr; }
@@ -93,13 +94,16 @@ class SUUpdaterMBS : public QObject {
   // Ends the running check with `why` as its error.
   void Stop(const QString& why);
   static QString TooLarge();
-  void Redirected(QNetworkReply* reply, const QUrl& to);
+  static QString TooManyRedirects();
+  void Fetch(const QUrl& url);
+  QUrl RedirectTarget(QNetworkReply* reply) const;
   void Finished();
   void ShowNewer(const SUAppcastItemMBS& item);
   QNetworkAccessManager* net_ = nullptr;
   QPointer<QNetworkReply> reply_;
   QTimer* deadline_ = nullptr;   // one deadline for the whole check, redirects included
   QUrl current_;                 // the address asked for last, after the redirects taken
+  int redirects_ = 0;            // redirects taken by the running check
   QByteArray body_;              // what came so far, never more than the limit
   QString failure_;              // why the check was stopped, when it was
   bool withMessages_ = false;

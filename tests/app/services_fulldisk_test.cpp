@@ -1,7 +1,8 @@
 // A full disk loses nothing: the preferences file and a saved picture that were there
-// stay byte-identical, and the user is told that the write failed. Each case runs on a
-// real, filled 64 KiB file system where the test may mount one, and always through the
-// write fault seam that fails at flush.
+// stay byte-identical, and the user is told that the write failed and why, in the
+// system's words. The same for a read-only file system. Each case runs on a real 64 KiB
+// file system, filled or made read-only, where the test may mount one, and always
+// through the write fault seam (failing at flush, or at the opening).
 #include <QDir>
 #include <QLabel>
 #include <cerrno>
@@ -40,6 +41,11 @@ class FullDisk : public ServicesTest, public ::testing::WithParamInterface<Disk>
     if (disk) ASSERT_TRUE(disk->Fill());
     else fault.emplace(platform::WriteStage::Flush, ENOSPC);
   }
+  // From here on the disk takes no write at all.
+  void MakeReadOnly() {
+    if (disk) ASSERT_TRUE(disk->MakeReadOnly());
+    else fault.emplace(platform::WriteStage::Open, EROFS);
+  }
   static QByteArray Bytes(const QString& path) {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
@@ -59,7 +65,9 @@ TEST_P(FullDisk, PreferencesFileStaysAsItWas) {
   boxes.AnswerAllWith(platform::kMsgOk);
   EXPECT_FALSE(app->WritePreferences());
   ASSERT_EQ(boxes.shown.size(), 1u);
-  EXPECT_EQ(boxes.shown[0].text, "MacPrefsTarvelo.txt: " + SabirBasic::UnKnownError + " (-36).");
+  // The program's text for the code, then the cause in the system's words.
+  EXPECT_EQ(boxes.shown[0].text, "MacPrefsTarvelo.txt: " + SabirBasic::UnKnownError +
+                                     " (-36).\nNo space left on device");
   EXPECT_EQ(boxes.shown[0].code, platform::kMsgCaution);
   EXPECT_EQ(boxes.shown[0].title, "Warning !");
   EXPECT_EQ(Bytes(PrefsPath()), before);
@@ -89,14 +97,41 @@ TEST_P(FullDisk, SavedPictureStaysAsItWas) {
   boxes.AnswerAllWith(platform::kMsgOk);
   app->DoSavePicture();
   ASSERT_EQ(boxes.shown.size(), 1u);
-  EXPECT_EQ(boxes.shown[0].text, "run1.jpg. " + SabirBasic::WriteFileError);
+  EXPECT_EQ(boxes.shown[0].text, "run1.jpg. " + SabirBasic::WriteFileError + "\nNo space left on device");
   EXPECT_EQ(Bytes(path), before);
   EXPECT_EQ(app->CurrentPictureFileName, "other.jpg");
 }
 
+// "Access denied" does not say that the whole file system takes no writes: the
+// system's words do. The preferences and a picture saved earlier stay as they were.
+TEST_P(FullDisk, ReadOnlyFileSystemIsNamed) {
+  ASSERT_TRUE(app->WritePreferences());
+  const QByteArray prefsBefore = Bytes(PrefsPath());
+  MW* mw = MW::Get();
+  mw->NewPicture(300, 200);
+  const QString path = folder + QStringLiteral("/run1.jpg");
+  platform::hooks().saveFile = [&](const QString&, const QString&, const QString&) { return path; };
+  app->DoSavePicture();
+  const QByteArray pictureBefore = Bytes(path);
+  ASSERT_TRUE(pictureBefore.startsWith("\xff\xd8"));
+
+  MakeReadOnly();
+  platform::MsgBoxRecorder boxes;
+  boxes.AnswerAllWith(platform::kMsgOk);
+  app->Longueur = 150.0;
+  EXPECT_FALSE(app->WritePreferences());
+  app->DoSavePicture();
+  ASSERT_EQ(boxes.shown.size(), 2u);
+  EXPECT_EQ(boxes.shown[0].text, "MacPrefsTarvelo.txt: " + SabirBasic::StrAccessDenied + folder +
+                                     "\nRead-only file system");
+  EXPECT_EQ(boxes.shown[1].text, "run1.jpg. " + SabirBasic::WriteFileError + "\nRead-only file system");
+  EXPECT_EQ(Bytes(PrefsPath()), prefsBefore);
+  EXPECT_EQ(Bytes(path), pictureBefore);
+}
+
 INSTANTIATE_TEST_SUITE_P(Disks, FullDisk, ::testing::Values(Disk::Small, Disk::Seam),
                          [](const auto& info) {
-                           return std::string(info.param == Disk::Small ? "SmallFileSystem" : "FlushFault");
+                           return std::string(info.param == Disk::Small ? "SmallFileSystem" : "WriteFault");
                          });
 
 }  // namespace

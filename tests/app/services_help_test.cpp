@@ -29,7 +29,7 @@ class Help : public ServicesTest {
     };
     platform::hooks().openUrl = [this](const QString& url) {
       events.push_back("url " + url + " after " + QString::number(boxes.shown.size()) + " messages");
-      return true;
+      return urlOpens;
     };
     boxes.AnswerAllWith(platform::kMsgOk);
   }
@@ -48,6 +48,7 @@ class Help : public ServicesTest {
   platform::MsgBoxRecorder boxes;
   std::vector<QString> events;
   bool documentOpens = true;
+  bool urlOpens = true;
 };
 
 TEST_F(Help, OpensTheDocumentOfEachLanguage) {
@@ -102,6 +103,47 @@ TEST_F(Help, MissingOrUnopenableDocumentGivesTheMessageThenTheWebCopy) {
     EXPECT_EQ(events.back(), "url " + SabirBasic::URLHelpFileName + " after 1 messages");
     EXPECT_TRUE(SabirBasic::URLHelpFileName.endsWith("/Contents/Tarvelo/MacHelp"));
   }
+}
+
+// Neither a PDF viewer nor a web browser: after the first message and the attempt at
+// the web copy, a second message says that it could not be opened and gives its address.
+TEST_F(Help, NoViewerAndNoBrowserGivesTheWebAddress) {
+  AddDoc("MacHelpTarveloEnglish.pdf");
+  AddDoc("MacHelpTarveloFrench.pdf");
+  documentOpens = false;
+  urlOpens = false;
+  struct Case {
+    int32_t langage;
+    QString first, second;
+  };
+  const Case cases[] = {
+      {0, "No PDF viewer was found to open the help file MacHelpTarveloEnglish.pdf.\n"
+          "Try to locate the file on the web.",
+       "No web browser could open the help on the web either. Its address is:\n"},
+      {1, "Aucun lecteur PDF n'a \u00e9t\u00e9 trouv\u00e9 pour ouvrir le fichier d'aide "
+          "MacHelpTarveloFrench.pdf.\nEssai pour localiser le fichier sur le web.",
+       "Aucun navigateur web n'a pu ouvrir non plus l'aide sur le web. Son adresse est :\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.langage);
+    SetLanguage(c.langage);
+    boxes.shown.clear();
+    events.clear();
+    EXPECT_TRUE(app->_AideHelp_Action());
+    ASSERT_EQ(events.size(), 2u);
+    EXPECT_EQ(events[1], "url " + SabirBasic::URLHelpFileName + " after 1 messages");
+    ASSERT_EQ(boxes.shown.size(), 2u);
+    EXPECT_EQ(boxes.shown[0].text, c.first);
+    EXPECT_EQ(boxes.shown[1].text, c.second + SabirBasic::URLHelpFileName);
+    EXPECT_TRUE(SabirBasic::URLHelpFileName.startsWith("https://"));
+    EXPECT_EQ(boxes.shown[1].code, 0);
+    EXPECT_TRUE(boxes.shown[1].title.isEmpty());
+  }
+  // A browser that opens the web copy leaves the one message.
+  urlOpens = true;
+  boxes.shown.clear();
+  app->DoHelp();
+  EXPECT_EQ(boxes.shown.size(), 1u);
 }
 
 TEST_F(Help, F1RunsTheHelpCommandInEveryWindow) {

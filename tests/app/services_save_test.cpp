@@ -2,6 +2,7 @@
 // JPEG written and the name remembered, and the failures.
 #include <QApplication>
 #include <QDir>
+#include <cerrno>
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QTest>
@@ -231,7 +232,10 @@ TEST_F(SavePicture, FailedWriteIsReportedAndTheNameKept) {
     boxes.AnswerAllWith(platform::kMsgOk);
     app->DoSavePicture();
     ASSERT_EQ(boxes.shown.size(), 1u);
-    EXPECT_EQ(boxes.shown[0].text, "run2.jpg. " + SabirBasic::WriteFileError);
+    // The program's words, then the system's for the missing folder.
+    EXPECT_EQ(boxes.shown[0].text, "run2.jpg. " + SabirBasic::WriteFileError + "\n" +
+                                       platform::SystemErrorText(ENOENT));
+    EXPECT_EQ(platform::SystemErrorText(ENOENT), "No such file or directory");
     EXPECT_EQ(boxes.shown[0].code, platform::kMsgCaution);
     EXPECT_EQ(boxes.shown[0].title, SabirBasic::Warning + " !");
     EXPECT_EQ(app->CurrentPictureFileName, "Untitled.jpg");

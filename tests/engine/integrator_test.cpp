@@ -238,3 +238,49 @@ TEST(ScanJob, ANonFiniteTrajectoryStopsAloneAndAStopKeepsPrefixes) {
   }
   EXPECT_GT(engine::ScanJob::Processors(), 0);
 }
+
+// A worker that cannot have the memory for its points: the batches before it in grid
+// order run to their end, its own trajectories keep the points computed so far, no
+// batch begins afterwards, and nothing waits for ever.
+TEST(ScanJob, AWorkerOutOfMemoryKeepsEverythingBeforeIt) {
+  const Set s{"short chaotic", 0.7, 1.3, 40, 60.0, 0.0, 0.0};
+  const engine::Params p = ParamsOf(s);
+  const auto grid = Grid(3, -3.0, 3.0);   // 9 trajectories, batches of 2: {4, 5} fails
+  std::vector<std::vector<engine::SectionPoint>> single;
+  for (const auto& st : grid) {
+    Collect c;
+    engine::RunTrajectory(p, st.x, st.v, c);
+    single.push_back(c.points);
+  }
+  for (int workers : {1, 2, 4}) {
+    SCOPED_TRACE(workers);
+    engine::ScanJob::SetPointLimitForTests(5, 7);
+    engine::ScanJob job(p, grid, {workers, 2, 0});
+    job.Start();
+    for (size_t i = 0; i < job.Count(); ++i) ASSERT_TRUE(job.WaitFinished(i, 60000)) << i;
+    job.Join();
+    engine::ScanJob::SetPointLimitForTests(-1, 0);
+    EXPECT_TRUE(job.MemoryFailed());
+    for (size_t i = 0; i < 4; ++i) {
+      EXPECT_EQ(job.EndOf(i), engine::End::Finished) << i;
+      ExpectSamePoints(job.Points(i), single[i], "before the failure");
+    }
+    // In lockstep, trajectory 4 took its eighth point before 5 failed to take one.
+    EXPECT_EQ(job.EndOf(4), engine::End::OutOfMemory);
+    EXPECT_EQ(job.EndOf(5), engine::End::OutOfMemory);
+    ASSERT_EQ(job.Points(4).size(), 8u);
+    ASSERT_EQ(job.Points(5).size(), 7u);
+    for (size_t i = 4; i < job.Count(); ++i) {
+      ASSERT_LE(job.Points(i).size(), single[i].size());
+      const std::vector<engine::SectionPoint> prefix(single[i].begin(),
+                                                     single[i].begin() + job.Points(i).size());
+      ExpectSamePoints(job.Points(i), prefix, "a prefix");
+      // One worker takes the batches in order: none begins after the failure. (Other
+      // workers may have finished a later batch first; the owner keeps nothing of it.)
+      if (workers == 1 && i > 5) {
+        EXPECT_EQ(job.EndOf(i), engine::End::Stopped) << i;
+        EXPECT_TRUE(job.Points(i).empty()) << i;
+      }
+    }
+  }
+}

@@ -2,6 +2,7 @@
 // the same store (count and every value), the same counters, progress and texts, and
 // a pixel-identical picture, at 1, 2 and all cores; on the default parameters, a
 // chaotic set and a set with rotating trajectories, on the full view and zoomed.
+#include <QPushButton>
 #include <QTest>
 #include <cstring>
 #include <cmath>
@@ -41,6 +42,8 @@ class ParallelScan : public PhaseSpaceTest {
  protected:
   void TearDown() override {
     MW::ScanWorkers = 0;
+    MW::StoreLimitForTests = 0;
+    engine::ScanJob::SetPointLimitForTests(-1, 0);
     PhaseSpaceTest::TearDown();
   }
   // A fresh window with the set's parameters, its first trajectory, an optional zoom,
@@ -158,5 +161,56 @@ TEST_F(ParallelScan, StoreMatchesTheIntegrationModuleStepByStep) {
   for (size_t i = 0; i < xs.size(); ++i) {
     ASSERT_EQ(std::memcmp(&xs[i], &o.x[i], sizeof(double)), 0) << i;
     ASSERT_EQ(std::memcmp(&vs[i], &o.v[i], sizeof(double)), 0) << i;
+  }
+}
+
+// A worker that cannot have the memory for a trajectory's points ends the scan as a
+// full store ends the one-thread scan: the points up to there in grid order stored and
+// drawn, the trajectories, the bar and the status line counting just those, and the
+// memory message shown once. The one-thread scan is made to run out at the same point
+// through the store's limit.
+TEST_F(ParallelScan, AWorkerOutOfMemoryEndsTheScanAsAFullStoreDoes) {
+  const ParamSet s{"short", 1.01, 0.1, 100, 300.0, -3.14159265, 3.14159265, 3};
+  boxes.AnswerAllWith(platform::kMsgOk);
+  const Outcome whole = Scan(s, -1, false);   // the first trajectory, then 6 of the grid
+  const int32_t perTrajectory = whole.points / 7;
+  ASSERT_EQ(whole.points, 7 * perTrajectory);
+  ASSERT_TRUE(boxes.shown.empty());
+  const int32_t chunk = static_cast<int32_t>(s.tmax);   // the store grows by TMax entries
+  struct Case {
+    int workers;           // 6: a batch for each trajectory
+    int64_t trajectory;    // the grid trajectory whose memory runs out
+  };
+  for (const Case c : {Case{1, 0}, Case{0, 0}, Case{6, 0}, Case{6, 3}}) {
+    SCOPED_TRACE("at " + std::to_string(c.workers) + " workers, trajectory " +
+                 std::to_string(c.trajectory));
+    // Where a full store stops the one-thread scan inside that trajectory.
+    const int32_t before = static_cast<int32_t>(1 + c.trajectory) * perTrajectory;
+    const int32_t limit = (before / chunk + 1) * chunk;
+    const int32_t taken = limit - before;
+    ASSERT_GT(taken, 0);
+    ASSERT_LT(taken, perTrajectory);
+
+    boxes.shown.clear();
+    MW::StoreLimitForTests = limit;
+    const Outcome sequential = Scan(s, -1, false);
+    MW::StoreLimitForTests = 0;
+    ASSERT_EQ(sequential.points, limit);
+
+    engine::ScanJob::SetPointLimitForTests(c.trajectory, taken);
+    const Outcome parallel = Scan(s, c.workers, false);
+    engine::ScanJob::SetPointLimitForTests(-1, 0);
+    EXPECT_EQ(parallel.trajectories, 2 + c.trajectory);
+    EXPECT_EQ(parallel.bar, 3 * chunk + limit - perTrajectory);   // 3 samples skipped
+    EXPECT_EQ(parallel.status, SabirTarvelo::StrNumberOfDotsInMemory + QString::number(limit));
+    EXPECT_EQ(mw->Store.Count(), limit);
+    ExpectSame(parallel, sequential, "worker out of memory");
+    ASSERT_EQ(boxes.shown.size(), 2u);   // one for each scan
+    for (const auto& box : boxes.shown) {
+      EXPECT_EQ(box.text, SabirBasic::StrNotEnoughMemory);
+      EXPECT_EQ(box.code, platform::kMsgStop);
+    }
+    EXPECT_FALSE(platform::RunInProgress());
+    EXPECT_TRUE(Monitor::Get()->PBOk->isEnabled());
   }
 }

@@ -164,8 +164,7 @@ TEST_F(CheckerTest, HostileFeedsEndTheCheckWithAClearMessage) {
       {"1.4 MB well-formed feed", padded, false, {}, "too large"},
       {"redirect to another host", feed, true, "http://192.0.2.1/appcast.xml", "not allowed"},
       {"redirect to https elsewhere", feed, true, "https://www.quorvane.example/appcast.xml", "not allowed"},
-      // Refused by the network layer itself before any rule is asked.
-      {"redirect to another scheme", feed, true, "ftp://127.0.0.1/appcast.xml", "protocol"},
+      {"redirect to another scheme", feed, true, "ftp://127.0.0.1/appcast.xml", "not allowed"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -194,6 +193,43 @@ TEST_F(CheckerTest, RedirectOnThisMachineIsFollowed) {
   boxes.AnswerAllWith(platform::kMsgOk);
   Check(server.Url());
   EXPECT_EQ(server.paths, (QStringList{"/appcast.xml", "/moved.xml"}));
+  ASSERT_EQ(boxes.shown.size(), 1u);
+  EXPECT_EQ(boxes.shown[0].text, "Your application Tarvelo is uptodate.");
+}
+
+// A server that sends the check back to where it came from, at once or by way of
+// another address: the check ends after five redirects and says that there were too
+// many, not that the feed is malformed.
+TEST_F(CheckerTest, RedirectLoopIsReportedAsTooManyRedirects) {
+  server.body = Feed({Item("Tarvelo 0.1", "0.1.0", "https://www.quorvane.example/", "S")});
+  for (bool byAnother : {false, true}) {
+    SCOPED_TRACE(byAnother ? "by way of another address" : "to itself");
+    server.redirects.clear();
+    server.paths.clear();
+    server.redirects[QStringLiteral("/appcast.xml")] = server.Url(byAnother ? "/b.xml" : "/appcast.xml");
+    if (byAnother) server.redirects[QStringLiteral("/b.xml")] = server.Url();
+    boxes.shown.clear();
+    boxes.AnswerAllWith(platform::kMsgOk);
+    Check(server.Url());
+    EXPECT_TRUE(LogRows().isEmpty());
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_EQ(boxes.shown[0].text, "Research at:\n" + server.Url() +
+                                       "\nThe update feed sent the check through too many redirects "
+                                       "(more than 5); it was stopped.");
+    EXPECT_EQ(boxes.shown[0].title, "Warning !");
+    // The first request and the five redirects allowed, nothing more.
+    EXPECT_EQ(server.paths.size(), 6);
+    EXPECT_EQ(server.paths.count("/appcast.xml"), byAnother ? 3 : 6);
+  }
+  // Five redirects are still followed.
+  server.redirects.clear();
+  server.paths.clear();
+  for (int i = 0; i < 5; ++i)
+    server.redirects[QStringLiteral("/r%1.xml").arg(i)] = server.Url(QStringLiteral("/r%1.xml").arg(i + 1));
+  server.redirects[QStringLiteral("/r5.xml")] = server.Url(QStringLiteral("/feed.xml"));
+  boxes.shown.clear();
+  Check(server.Url(QStringLiteral("/r1.xml")));
+  EXPECT_EQ(server.paths.size(), 6);
   ASSERT_EQ(boxes.shown.size(), 1u);
   EXPECT_EQ(boxes.shown[0].text, "Your application Tarvelo is uptodate.");
 }
