@@ -177,6 +177,8 @@ TEST_F(ParallelScan, AWorkerOutOfMemoryEndsTheScanAsAFullStoreDoes) {
   ASSERT_EQ(whole.points, 7 * perTrajectory);
   ASSERT_TRUE(boxes.shown.empty());
   const int32_t chunk = static_cast<int32_t>(s.tmax);   // the store grows by TMax entries
+  ASSERT_EQ(whole.bar % 9, 0);
+  const int32_t share = whole.bar / 9;   // each grid sample's share of the full bar
   struct Case {
     int workers;           // 6: a batch for each trajectory
     int64_t trajectory;    // the grid trajectory whose memory runs out
@@ -201,7 +203,9 @@ TEST_F(ParallelScan, AWorkerOutOfMemoryEndsTheScanAsAFullStoreDoes) {
     const Outcome parallel = Scan(s, c.workers, false);
     engine::ScanJob::SetPointLimitForTests(-1, 0);
     EXPECT_EQ(parallel.trajectories, 2 + c.trajectory);
-    EXPECT_EQ(parallel.bar, 3 * chunk + limit - perTrajectory);   // 3 samples skipped
+    // The bar: the 3 skipped samples and the trajectories before the failure each with
+    // their full share, then the points the failing one took.
+    EXPECT_EQ(parallel.bar, static_cast<int32_t>(3 + c.trajectory) * share + taken);
     EXPECT_EQ(parallel.status, SabirTarvelo::StrNumberOfDotsInMemory + QString::number(limit));
     EXPECT_EQ(mw->Store.Count(), limit);
     ExpectSame(parallel, sequential, "worker out of memory");
