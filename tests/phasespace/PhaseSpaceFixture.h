@@ -3,7 +3,10 @@
 // message box, sound or Shift key; each test gets a fresh window and App.
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QApplication>
+#include <QMouseEvent>
+#include <QTest>
 #include <QImage>
 #include <QLabel>
 #include <QPointer>
@@ -53,6 +56,22 @@ class PhaseSpaceTest : public ::testing::Test {
     mw->DoFirstScan();
   }
   QRgb Pixel(int x, int y) const { return mw->MyPict->pixel(x, y) & 0xFFFFFF; }
+  // A move with no button held, as the window system delivers it to the canvas.
+  void Move(int x, int y) {
+    const QPointF local(x, y);
+    QMouseEvent e(QEvent::MouseMove, local, mw->Cnvs->mapToGlobal(local), Qt::NoButton,
+                  Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(mw->Cnvs, &e);
+  }
+  void Press(int x, int y) { QTest::mousePress(mw->Cnvs, Qt::LeftButton, {}, QPoint(x, y)); }
+  void Release(int x, int y) { QTest::mouseRelease(mw->Cnvs, Qt::LeftButton, {}, QPoint(x, y)); }
+  void Click(int x, int y) { Press(x, y); Release(x, y); }
+  // The contextual item with this tag, as if chosen from the canvas's menu.
+  void Choose(const QString& tag) {
+    QAction a;
+    a.setData(tag);
+    mw->Cnvs_ContextualMenuAction(&a);
+  }
   bool PlotHasColour(QRgb rgb) const {
     const QImage& im = *mw->MyPict;
     for (int y = 11; y < im.height() - 40; ++y)

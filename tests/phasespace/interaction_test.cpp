@@ -21,27 +21,12 @@ class Interaction : public PhaseSpaceTest {
     FirstRun();
     QApplication::processEvents();
   }
-  // A move with no button held, as the window system delivers it to the canvas.
-  void Move(int x, int y) {
-    const QPointF local(x, y);
-    QMouseEvent e(QEvent::MouseMove, local, mw->Cnvs->mapToGlobal(local), Qt::NoButton,
-                  Qt::NoButton, Qt::NoModifier);
-    QApplication::sendEvent(mw->Cnvs, &e);
-  }
-  void Press(int x, int y) { QTest::mousePress(mw->Cnvs, Qt::LeftButton, {}, QPoint(x, y)); }
-  void Release(int x, int y) { QTest::mouseRelease(mw->Cnvs, Qt::LeftButton, {}, QPoint(x, y)); }
-  void Click(int x, int y) { Press(x, y); Release(x, y); }
   QStringList MenuTags() {
     QMenu menu;
     mw->Cnvs_ConstructContextualMenu(&menu, 0, 0);
     QStringList tags;
     for (QAction* a : menu.actions()) tags << a->data().toString();
     return tags;
-  }
-  void Choose(const QString& tag) {
-    QAction a;
-    a.setData(tag);
-    mw->Cnvs_ContextualMenuAction(&a);
   }
   QRect Outline() const {
     return mw->Cnvs->Overlay().empty() ? QRect() : mw->Cnvs->Overlay()[0].rect;

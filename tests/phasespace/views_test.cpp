@@ -54,26 +54,12 @@ class Views : public PhaseSpaceTest {
       if (lo < k * plan.step && k * plan.step < hi) out << platform::Format(k * plan.step, plan.pattern);
     return out;
   }
-  // A move with no button held, as the window system delivers it to the canvas.
-  void Move(int x, int y) {
-    const QPointF local(x, y);
-    QMouseEvent e(QEvent::MouseMove, local, mw->Cnvs->mapToGlobal(local), Qt::NoButton,
-                  Qt::NoButton, Qt::NoModifier);
-    QApplication::sendEvent(mw->Cnvs, &e);
-  }
-  void Press(int x, int y) { QTest::mousePress(mw->Cnvs, Qt::LeftButton, {}, QPoint(x, y)); }
-  void Release(int x, int y) { QTest::mouseRelease(mw->Cnvs, Qt::LeftButton, {}, QPoint(x, y)); }
   void Select(QPoint a, QPoint b) {
     Press(a.x(), a.y());
     Release(a.x(), a.y());
     Press(a.x(), a.y());
     Release(b.x(), b.y());
     Move(b.x(), b.y());
-  }
-  void Choose(const QString& tag) {
-    QAction a;
-    a.setData(tag);
-    mw->Cnvs_ContextualMenuAction(&a);
   }
 };
 
