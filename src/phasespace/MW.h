@@ -334,7 +334,7 @@ class MW : public QMainWindow {
   void FlushProgress(bool force);   // shows the progress values when a repaint is due
   void ApplyProgress();             // puts the progress values into the controls
   QString InfoLine() const;
-  // The ranges of the grid points a scan of view r ran, for the information line.
+  // The ranges of the grid points that a scan of this view ran, for the information line.
   QString ScannedRanges(double xMin, double xMax, double yMin, double yMax) const;
   // Section points one trajectory of the current parameters is expected to give.
   int32_t ExpectedPoints() const;
