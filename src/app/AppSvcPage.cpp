@@ -216,7 +216,6 @@ std::optional<CaptionedPlacement> PlaceWithCaption(int32_t w, int32_t h, const P
       std::optional<PrintPlacement> q = PlaceOnPage(w, h, below);
       if (!q) return std::nullopt;
       q->y += band + gap;
-      q->textY += band + gap;
       p = q;
       const int32_t again = lineHeight(p->width);
       if (again <= band) break;

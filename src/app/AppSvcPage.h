@@ -59,8 +59,9 @@ void TakeFallbackPage(App& a);
 // HPixelsPerMM and VPixelsPerMM from the resolutions.
 void TakePixelsPerMM(App& a);
 
-// Where the picture (`w` x `h` pixels) goes on the page and where its information
-// line starts, in the page's coordinates.
+// Where the picture (`w` x `h` pixels) goes on the page, in the page's coordinates, and
+// where a line written over the picture would start (textX, textY). Printing puts the
+// line above the picture instead (PlaceWithCaption), so nothing it prints covers the plot.
 struct PrintPlacement {
   int32_t x = 0, y = 0, width = 0, height = 0;
   int32_t textX = 0, textY = 0;

@@ -288,12 +288,12 @@ MW::AxisPlan MW::PlanAxis(double lo, double hi, int32_t pixels, bool across) {
     plan.pattern = LabelPattern("+#", plan.decimals);
     const double spacing = s / range * pixels;
     const double ticks = range / s;
-    const bool fits = room(s, plan.pattern) + kGap <= spacing;
+    const double need = room(s, plan.pattern) + kGap;
+    const bool fits = need <= spacing;
     if (ticks <= kMostTicks && fits) break;
     const double next = NextStep(s);
     if (range / next < kFewestTicks) {
       // Fewer ticks would say too little: every tick stays, labels skip some.
-      const double need = room(s, plan.pattern) + kGap;
       plan.labelEvery = std::max<int32_t>(1, ToInt32(std::ceil(need / spacing)));
       break;
     }
