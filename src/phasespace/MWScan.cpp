@@ -1,0 +1,264 @@
+// The main window's grid scan: the grid of initial conditions over the current view, run
+// one trajectory after the other on this thread or on worker threads, stored and drawn
+// in grid order.
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QPushButton>
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "app/App.h"
+#include "engine/ScanJob.h"
+#include "geometry/Math.h"
+#include "geometry/TEchelle.h"
+#include "geometry/TRectDbl.h"
+#include "phasespace/MW.h"
+#include "phasespace/MWCommon.h"
+#include "phasespace/Monitor.h"
+#include "platform/MsgBox.h"
+#include "platform/Numbers.h"
+#include "platform/Yield.h"
+#include "texts/SabirBasic.h"
+#include "texts/SabirTarvelo.h"
+
+using platform::ToInt32;
+
+using phasespace::kTwoPi;
+using phasespace::SetItemVisible;
+
+// The grid of a scan in grid order (i the position index outside, j the velocity
+// index inside), each point with its colour and, when it runs, its trajectory's number.
+struct MW::ScanGrid {
+  struct Cell {
+    int32_t i = 0, j = 0;
+    double x = 0.0, v = 0.0;
+    QColor colour;
+    int64_t trajectory = -1;   // -1: the point does not run
+  };
+  std::vector<Cell> cells;
+  std::vector<engine::Initial> starts;
+};
+
+namespace {
+// Shows a grid point as the scan reaches it: its indices in the status line, its
+// initial condition in the progress window.
+// The initial condition carries the decimals of the axes' labels, so that the samples of
+// a zoomed view read apart.
+void ShowGridPoint(QLabel* status, QLabel* sample, int32_t i, int32_t j, double x, double v,
+                   const QString& xPattern, const QString& vPattern) {
+  status->setText(QStringLiteral("i =") + QString::number(i) + QStringLiteral(", j = ") +
+                  QString::number(j));
+  sample->setText(QStringLiteral("x = ") + platform::Format(x, xPattern) +
+                  QStringLiteral(", v = ") + platform::Format(v, vPattern));
+}
+}  // namespace
+
+// The grid one trajectory after the other on this thread, each through RunOne: the
+// scan when worker threads are turned off (ScanWorkers < 0), and the reference that
+// the scan on worker threads must match point for point.
+void MW::ScanSequentially(const ScanGrid& grid, int& notFinite) {
+  Monitor* mon = Monitor::Get();
+  for (const ScanGrid::Cell& c : grid.cells) {
+    if (stopRequested_ || storeFailed_) break;
+    ShowGridPoint(STMousePos, mon->STIJ, c.i, c.j, c.x, c.v, PlanAcross().pattern,
+                    PlanUp().pattern);
+    if (c.trajectory >= 0) {
+      const engine::End end = RunOne(c.x, c.v, c.colour);
+      NbrTrajectoires = NbrTrajectoires + 1;
+      if (end == engine::End::NotFinite) ++notFinite;
+    } else {
+      SkipSample();
+    }
+    platform::Yield();
+  }
+}
+
+// The grid's trajectories computed on worker threads; this thread stores and draws
+// them in grid order as they come, keeps the progress window and the picture moving,
+// and passes a stop on to the workers.
+void MW::ScanInParallel(const ScanGrid& grid, int& notFinite) {
+  App* app = App::Get();
+  Monitor* mon = Monitor::Get();
+  engine::ScanJob::Options options;
+  options.workers = ScanWorkers > 0 ? ScanWorkers : 0;
+  engine::ScanJob job(RunParams(), grid.starts, options);
+  job.Start();
+  Store.Truncate(NbrOfNotedPoints);
+  // Room for the whole scan at once where the memory allows, so that no copy of the
+  // store holds the window up while the points come; the logical size runs up to one
+  // chunk past the last point, so room for that too.
+  const int64_t expected = engine::ScanJob::PointsPerTrajectory(RunParams());
+  const int64_t runs = std::max<int64_t>(1, static_cast<int64_t>(grid.starts.size()));
+  if (expected < (int64_t{1} << 31) / runs) {
+    const int64_t chunk = std::max<int32_t>(1, ToInt32(app->TMax));
+    Store.Reserve(std::max(Store.Size(), Store.Count() + expected * runs) + chunk);
+  }
+  QElapsedTimer sinceCanvas;   // the picture is shown again at most every 100 ms
+  sinceCanvas.start();
+  int64_t consumedPoints = 0;   // points of the job already stored
+  auto passStop = [&] {
+    if ((stopRequested_ || storeFailed_) && !job.StopRequested()) job.RequestStop();
+  };
+  for (const ScanGrid::Cell& c : grid.cells) {
+    passStop();
+    if (storeFailed_) break;
+    if (c.trajectory < 0) {
+      if (stopRequested_) continue;
+      ShowGridPoint(STMousePos, mon->STIJ, c.i, c.j, c.x, c.v, PlanAcross().pattern,
+                    PlanUp().pattern);
+      SkipSample();
+      continue;
+    }
+    const size_t k = static_cast<size_t>(c.trajectory);
+    const int32_t barBefore = mon->PBProgress->Value();
+    while (!job.WaitFinished(k, 10)) {
+      // The bar counts what the workers computed beyond what is stored.
+      const int64_t ahead = job.ComputedPoints() - consumedPoints;
+      mon->PBProgress->SetValue(static_cast<int32_t>(
+          std::min<int64_t>(int64_t{barBefore} + ahead, std::numeric_limits<int32_t>::max())));
+      mon->PBProgress->Show();
+      mon->NoteProgress(false);
+      platform::YieldPoll();
+      passStop();
+    }
+    mon->PBProgress->SetValue(barBefore);
+    const std::vector<engine::SectionPoint>& pts = job.Points(k);
+    // A worker that could not have the memory for this trajectory's points ends the
+    // scan here, as a full store does: the points it computed are stored and drawn, the
+    // trajectory counts, and the message comes once the scan has ended.
+    const bool outOfMemory = job.EndOf(k) == engine::End::OutOfMemory;
+    if (pts.empty() && stopRequested_ && !outOfMemory) {
+      job.Release(k);
+      continue;
+    }
+    ShowGridPoint(STMousePos, mon->STIJ, c.i, c.j, c.x, c.v, PlanAcross().pattern,
+                    PlanUp().pattern);
+    if (platform::Graphics* g = G()) g->ForeColor = c.colour;
+    const QRgb rgb = c.colour.rgb() & 0xFFFFFFu;
+    for (const engine::SectionPoint& pt : pts) {
+      if (!StorePoint(pt.x, pt.v, rgb)) break;
+    }
+    consumedPoints += static_cast<int64_t>(pts.size());
+    if (outOfMemory) storeFailed_ = true;
+    NbrTrajectoires = NbrTrajectoires + 1;
+    if (job.EndOf(k) == engine::End::NotFinite) ++notFinite;
+    // A trajectory that ran its course fills its share of the bar exactly.
+    if (job.EndOf(k) != engine::End::Stopped && !storeFailed_)
+      mon->PBProgress->SetValue(ToInt32(static_cast<double>(barBefore) + ExpectedPoints()));
+    job.Release(k);
+    STMousePos->setText(SabirTarvelo::StrNumberOfDotsInMemory + QString::number(NbrOfNotedPoints));
+    mon->PBProgress->Show();
+    if (mon->DueForRepaint()) mon->NoteProgress(true);
+    if (sinceCanvas.elapsed() >= 100) {
+      sinceCanvas.restart();
+      RefreshWindow();
+    }
+    // The workers may be far ahead: the event loop gets its turn between trajectories.
+    platform::YieldPoll();
+  }
+  passStop();
+  job.Join();
+  app->ParamsChanged = false;
+  SetItemVisible(MenuRedraw(), NbrOfNotedPoints > 0 && MyPict != nullptr);
+  RefreshWindow();
+}
+
+void MW::DoScanAction() {
+  if (Busy()) return;
+  App* app = App::Get();
+  const int32_t N = app->NSamples;
+  if (N < 2 || !MyScale || !MyScale->xRect) return;   // no grid step below two samples
+  const TRectDbl r0 = *MyScale->xRect;
+  if (!ViewIsDrawable(r0.xMin, r0.xMax, r0.yMin, r0.yMax)) return;
+  platform::RunGuard guard;
+  BeginRun();
+
+  Math::h = app->Pas;
+  Math::hs2 = Math::h / 2.0;
+  Math::hs6 = Math::h / 6.0;
+  Tmax = app->TMax * kTwoPi;
+  if (!MyPict) {
+    NewPicture(Cnvs->width(), Cnvs->height());
+  } else {
+    G();
+    SetLabelsFont();
+  }
+  UserRect->Set(r0.xMin, r0.xMax, r0.yMin, r0.yMax);
+  MyScale->Set(PixRect, UserRect, false);
+  const TRectDbl r = *MyScale->xRect;
+
+  PlanGraduations();
+  Graduate();
+  DrawLegends();
+
+  // The bar counts section points: those of every grid point, run or skipped.
+  PrepareMonitor(SabirTarvelo::StrScanningState,
+                 ToInt32(static_cast<double>(ExpectedPoints()) * N * N), true);
+
+  int32_t savedDotSize = app->DotSize;
+  if (!OriginalWindowIsOn) {
+    savedDotSize = app->DotSize;
+    app->DotSize = 5;
+    app->DotSizeOnTwo = ToInt32(app->DotSize / 2.0);
+  }
+
+  const double nm1 = static_cast<double>(N - 1);
+  const double dx = (r.xMax - r.xMin) / nm1;
+  const double dv = (r.yMax - r.yMin) / nm1;
+  DisplayTimeStep = false;
+  const bool straddles = r.xMin < 0.0 && 0.0 < r.xMax;
+  ScanGrid grid;
+  grid.cells.reserve(static_cast<size_t>(N) * static_cast<size_t>(N));
+  int32_t k = 0;
+  for (int32_t i = 0; i <= N - 1; ++i) {
+    for (int32_t j = 0; j <= N - 1; ++j) {
+      ScanGrid::Cell c;
+      const int32_t product = static_cast<int32_t>(
+          std::min<int64_t>(int64_t{k} * 255, std::numeric_limits<int32_t>::max()));
+      c.colour = GetColor(ToInt32(product / static_cast<double>(N) / N));
+      k = k + 1;
+      c.i = i;
+      c.j = j;
+      c.x = r.xMin + static_cast<double>(i) * dx;
+      c.v = r.yMin + static_cast<double>(j) * dv;
+      if (!straddles || std::fabs(c.x) < 0.00001 || c.x > 0.0) {
+        c.trajectory = static_cast<int64_t>(grid.starts.size());
+        grid.starts.push_back({c.x, c.v});
+      }
+      grid.cells.push_back(c);
+    }
+  }
+  storeFailed_ = false;
+  int notFinite = 0;
+  if (ScanWorkers < 0) {
+    ScanSequentially(grid, notFinite);
+  } else {
+    ScanInParallel(grid, notFinite);
+  }
+
+  STError->setText(InfoLine() + ScannedRanges(r.xMin, r.xMax, r.yMin, r.yMax));
+
+  if (platform::Graphics* g = G()) g->ForeColor = QColor(0, 0, 0);
+  Graduate();
+  DrawLegends();
+  if (platform::Graphics* g = G()) g->ForeColor = QColor(0, 0, 0);
+  DrawAxis();
+  ShowPicture();
+
+  FinishMonitor(SabirTarvelo::StrScanLeft, true);
+  SetItemVisible(MenuPrint(), app->PrinterExist);
+  SetItemVisible(MenuSavePict(), true);
+  if (!OriginalWindowIsOn) {
+    app->DotSize = savedDotSize;
+    app->DotSizeOnTwo = ToInt32(app->DotSize / 2.0);
+  }
+  if (storeFailed_) {
+    platform::MsgBox(SabirBasic::StrNotEnoughMemory, platform::kMsgStop,
+                     SabirBasic::Warning + QStringLiteral(" !"));
+  } else if (notFinite > 0) {
+    platform::MsgBox(SabirTarvelo::StrNotFiniteScan, platform::kMsgStop,
+                     SabirBasic::Warning + QStringLiteral(" !"));
+  }
+  EndRun();
+}
