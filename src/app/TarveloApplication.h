@@ -11,7 +11,14 @@ class TarveloApplication : public QApplication {
   TarveloApplication(int& argc, char** argv);
   ~TarveloApplication() override;
 
+  // False when the system refused the threads the drawing needs (platform/DrawingThreads.h):
+  // the program must not start then.
+  bool CanDraw() const { return drawingThreads_ > 0; }
+
   // The message of an error that ended a handler: stop icon, the error's text, the
   // localized word for warning as the title.
   static void ReportEscapedError(const QString& text);
+
+ private:
+  int drawingThreads_ = 0;
 };

@@ -1,10 +1,10 @@
 #include "engine/PointStore.h"
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <limits>
 #include <new>
+
+#include "engine/Memory.h"
 
 namespace engine {
 
@@ -24,16 +24,13 @@ int64_t MachineBudget() {
 }
 }  // namespace
 
-int64_t PhysicalMemory() {
-  const long pages = sysconf(_SC_PHYS_PAGES);
-  const long pageSize = sysconf(_SC_PAGE_SIZE);
-  if (pages <= 0 || pageSize <= 0) return 0;
-  const int64_t p = pages, s = pageSize;
-  if (p > std::numeric_limits<int64_t>::max() / s) return std::numeric_limits<int64_t>::max();
-  return p * s;
-}
-
 int64_t PointStore::Budget() { return budgetForTests > 0 ? budgetForTests : MachineBudget(); }
+
+int64_t PointStore::Room() {
+  const int64_t headroom = MemoryHeadroom();
+  const int64_t left = headroom > kReserveBytes ? headroom - kReserveBytes : 0;
+  return std::min(Budget(), left);
+}
 
 void PointStore::SetBudgetForTests(int64_t bytes) { budgetForTests = bytes > 0 ? bytes : 0; }
 
@@ -64,8 +61,11 @@ bool PointStore::Grow(int64_t chunk) {
   if (size_ > maxEntries - chunk) return false;
   const int64_t newSize = size_ + chunk;
   if (newSize > capacity_) {
-    // Geometric growth of the memory, within the budget.
-    const int64_t want = std::min(std::max<int64_t>(newSize, capacity_ + capacity_ / 2), maxEntries);
+    // Geometric growth of the memory, within the budget and within what the limits
+    // leave beside the block in use, which stays until its points are copied.
+    const int64_t room = Room() / kBytesPerPoint;
+    if (newSize > room) return false;
+    const int64_t want = std::min(std::max<int64_t>(newSize, capacity_ + capacity_ / 2), room);
     if (!Reallocate(want)) return false;
   }
   size_ = newSize;
@@ -73,7 +73,8 @@ bool PointStore::Grow(int64_t chunk) {
 }
 
 bool PointStore::Reserve(int64_t entries) {
-  const int64_t maxEntries = Budget() / kBytesPerPoint;
+  if (entries <= capacity_) return true;
+  const int64_t maxEntries = Room() / kBytesPerPoint;
   if (entries > maxEntries) entries = maxEntries;
   if (entries <= capacity_) return true;
   return Reallocate(entries);

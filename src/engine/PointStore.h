@@ -5,8 +5,8 @@
 // Its logical size (the upper bound + 1 of the program's arrays) grows in chunks the
 // caller gives; the memory under it grows geometrically, so that a long run copies
 // its points a few times rather than once per chunk. The memory is bounded by a
-// budget: a growth that would pass it fails, as a failed allocation does, and the
-// points stored stay as they are.
+// budget and by what the process's limits leave: a growth that would pass either fails,
+// as a failed allocation does, and the points stored stay as they are.
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -52,6 +52,16 @@ class PointStore {
   // read once. A value set for tests (bytes; 0 goes back to the machine's) wins.
   static int64_t Budget();
   static void SetBudgetForTests(int64_t bytes);
+  // The bytes a new block of memory may take now: the budget, and no more than the
+  // process's limits leave once a reserve is kept for everything else the program
+  // does while a run goes on. Reads the process's state: called when memory is about
+  // to be taken, not for every point.
+  static int64_t Room();
+  // Bytes kept out of reach of the points under a memory limit, for what the program
+  // does beside them during and after a run: the window's drawing and messages, and
+  // saving and printing the picture of what was computed, which take 49 MB more address
+  // space at their peak (measured); twice that, rounded.
+  static constexpr int64_t kReserveBytes = int64_t{96} << 20;
   // Capacity in memory (entries).
   int64_t Reserved() const { return capacity_; }
 
@@ -67,8 +77,5 @@ class PointStore {
   int64_t count_ = 0;
   int64_t size_ = 0;
 };
-
-// The machine's physical memory in bytes (0 when unknown).
-int64_t PhysicalMemory();
 
 }  // namespace engine

@@ -3,13 +3,16 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <limits>
 #include <new>
+#include <system_error>
 
 #if defined(__linux__)
 #include <pthread.h>
 #include <sched.h>
 #endif
 
+#include "engine/Memory.h"
 #include "engine/PointStore.h"
 
 namespace engine {
@@ -19,7 +22,10 @@ int reportedForTests = -1;
 // Set before a job starts its workers, read by them.
 int64_t limitedTrajectoryForTests = -1;
 int64_t pointLimitForTests = 0;
+int threadLimitForTests = -1;
 }  // namespace
+
+void ScanJob::SetThreadLimitForTests(int threads) { threadLimitForTests = threads; }
 
 void ScanJob::SetReportedProcessorsForTests(int n) { reportedForTests = n; }
 
@@ -52,6 +58,19 @@ ScanJob::ScanJob(const Params& p, std::vector<Initial> starts, const Options& o)
   if (n > 0 && static_cast<size_t>(workers_) > n) workers_ = static_cast<int>(n);
   if (workers_ < 1) workers_ = 1;
 
+  // Memory the points in flight may take: by default an eighth of what the store may
+  // take now.
+  const int64_t inFlight = o.memoryInFlight > 0 ? o.memoryInFlight : PointStore::Room() / 8;
+  inFlight_ = inFlight;
+  // Under a memory limit, no more workers than the room left beside the points in
+  // flight holds: a worker that the limit would let start but not allocate ends the scan
+  // early, where fewer workers complete it.
+  const int64_t headroom = MemoryHeadroom();
+  if (headroom < std::numeric_limits<int64_t>::max()) {
+    const int64_t fit = (headroom - PointStore::kReserveBytes - inFlight) / ThreadBytes();
+    workers_ = static_cast<int>(std::clamp<int64_t>(fit, 1, workers_));
+  }
+
   // About six batches per worker, enough for the load to even out at the end; but at
   // least eight trajectories a batch while every worker still gets one, so that the
   // shared forcing sines cost next to nothing.
@@ -61,8 +80,6 @@ ScanJob::ScanJob(const Params& p, std::vector<Initial> starts, const Options& o)
                              : std::max((n + w6 - 1) / w6, std::min<size_t>(8, perWorker));
   b = std::clamp<size_t>(b, 1, o.batchSize > 0 ? n + 1 : 32);
 
-  // Memory the points in flight may take: by default an eighth of the store's budget.
-  const int64_t inFlight = o.memoryInFlight > 0 ? o.memoryInFlight : PointStore::Budget() / 8;
   const int64_t perTraj =
       std::max<int64_t>(1, std::min<int64_t>(PointsPerTrajectory(p_), int64_t{1} << 40)) *
       static_cast<int64_t>(sizeof(SectionPoint));
@@ -82,11 +99,21 @@ ScanJob::~ScanJob() {
   Join();
 }
 
-void ScanJob::Start() {
-  if (!threads_.empty() || joined_) return;
+int ScanJob::Start() {
+  if (!threads_.empty() || joined_) return static_cast<int>(threads_.size());
   const size_t w = std::min<size_t>(static_cast<size_t>(workers_), std::max<size_t>(1, batches_));
-  threads_.reserve(w);
-  for (size_t i = 0; i < w; ++i) threads_.emplace_back([this] { WorkerLoop(); });
+  try {
+    threads_.reserve(w);
+    for (size_t i = 0; i < w; ++i) {
+      if (threadLimitForTests >= 0 && i >= static_cast<size_t>(threadLimitForTests))
+        throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again));
+      threads_.emplace_back([this] { WorkerLoop(); });
+    }
+  } catch (const std::system_error&) {
+    // The system gives no more threads: those that started do the work.
+  } catch (const std::bad_alloc&) {
+  }
+  return static_cast<int>(threads_.size());
 }
 
 void ScanJob::RequestStop() {
@@ -164,80 +191,123 @@ void ScanJob::WorkerLoop() {
   }
 }
 
+void ScanJob::NoteOutOfMemory(size_t b) {
+  {
+    std::lock_guard<std::mutex> lk(m_);
+    memoryFailed_.store(true);
+    if (b < failedBatch_.load()) failedBatch_.store(b);
+  }
+  workerCv_.notify_all();
+  ownerCv_.notify_all();
+}
+
 void ScanJob::RunBatch(size_t b) {
   const size_t first = b * batchSize_;
   const size_t last = std::min(starts_.size(), first + batchSize_);
   const size_t n = last - first;
-  std::vector<double> X(n), V(n);
-  std::vector<size_t> id(n);
+  // A trajectory (by its index in the job) that cannot have the memory for its next
+  // point ends there, as End::OutOfMemory with the points it has; the trajectories after
+  // it in grid order are dropped at once and their memory given back, since the owner
+  // keeps nothing past it; those before it run to their end.
+  const auto dropFrom = [this, last](size_t failed) {
+    ends_[failed] = End::OutOfMemory;
+    for (size_t j = failed + 1; j < last; ++j) {
+      ends_[j] = End::Stopped;
+      std::vector<SectionPoint>().swap(points_[j]);
+    }
+  };
+  std::vector<double> X, V;
+  std::vector<size_t> id;
   try {
-    const size_t limited = limitedTrajectoryForTests >= 0
-                               ? static_cast<size_t>(limitedTrajectoryForTests)
-                               : SIZE_MAX;
-    const int64_t expected = std::min<int64_t>(PointsPerTrajectory(p_), int64_t{1} << 20);
-    for (size_t k = 0; k < n; ++k) {
-      X[k] = starts_[first + k].x;
-      V[k] = starts_[first + k].v;
-      id[k] = first + k;
+    X.resize(n);
+    V.resize(n);
+    id.resize(n);
+  } catch (const std::bad_alloc&) {
+    dropFrom(first);
+    NoteOutOfMemory(b);
+    return;
+  }
+  const size_t limited = limitedTrajectoryForTests >= 0
+                             ? static_cast<size_t>(limitedTrajectoryForTests)
+                             : SIZE_MAX;
+  const int64_t expected = std::min<int64_t>(PointsPerTrajectory(p_), int64_t{1} << 20);
+  size_t active = n;
+  for (size_t k = 0; k < n; ++k) {
+    X[k] = starts_[first + k].x;
+    V[k] = starts_[first + k].v;
+    id[k] = first + k;
+    try {
       points_[first + k].reserve(static_cast<size_t>(
           first + k == limited ? std::min(expected, pointLimitForTests) : expected));
+    } catch (const std::bad_alloc&) {
+      dropFrom(first + k);
+      active = k;
+      break;
     }
-    const int32_t npas = p_.npas < 1 ? 1 : p_.npas;
-    size_t active = n;
-    int32_t phase = 0;
-    double t = 0.0;
-    bool haveForcing = false;
-    bool stopped = false;
-    Forcing f;
-    while (t <= p_.tEnd) {
-      if (phase == 0) {
-        for (size_t k = 0; k < active;) {
-          if (!std::isfinite(X[k]) || !std::isfinite(V[k])) {
-            // This one stops here; the others go on.
-            ends_[id[k]] = End::NotFinite;
-            --active;
-            X[k] = X[active];
-            V[k] = V[active];
-            id[k] = id[active];
-            continue;
-          }
-          if (id[k] == limited && static_cast<int64_t>(points_[id[k]].size()) >= pointLimitForTests)
-            throw std::bad_alloc();
-          points_[id[k]].push_back(SectionPoint{Fold(X[k]), V[k]});
-          ++k;
-        }
-        computed_.fetch_add(static_cast<int64_t>(active), std::memory_order_relaxed);
-        if (active == 0) break;
-      }
-      if (++phase == npas) phase = 0;
-      // A batch after one that ran out of memory is of no use to the owner.
-      if (stop_.load(std::memory_order_relaxed) || b > failedBatch_.load(std::memory_order_relaxed)) {
-        stopped = true;
-        break;
-      }
-      if (haveForcing) {
-        f.Next(p_);
-      } else {
-        f = Forcing::At(p_, t);
-        haveForcing = true;
-      }
-      for (size_t k = 0; k < active; ++k) Step(p_, f, X[k], V[k]);
-      t = t + p_.h;
-    }
-    const End rest = stopped ? End::Stopped : End::Finished;
-    for (size_t k = 0; k < active; ++k) ends_[id[k]] = rest;
-  } catch (const std::bad_alloc&) {
-    // The points this batch computed stay; the batches before it run on.
-    for (size_t k = first; k < last; ++k)
-      if (ends_[k] != End::NotFinite) ends_[k] = End::OutOfMemory;
-    {
-      std::lock_guard<std::mutex> lk(m_);
-      memoryFailed_.store(true);
-      if (b < failedBatch_.load()) failedBatch_.store(b);
-    }
-    workerCv_.notify_all();
-    ownerCv_.notify_all();
   }
+  if (active < n) NoteOutOfMemory(b);
+  const int32_t npas = p_.npas < 1 ? 1 : p_.npas;
+  int32_t phase = 0;
+  double t = 0.0;
+  bool haveForcing = false;
+  bool stopped = false;
+  Forcing f;
+  while (active > 0 && t <= p_.tEnd) {
+    if (phase == 0) {
+      size_t failed = SIZE_MAX;   // the first trajectory whose point found no memory
+      for (size_t k = 0; k < active; ++k) {
+        if (id[k] > failed) continue;
+        if (!std::isfinite(X[k]) || !std::isfinite(V[k])) continue;
+        std::vector<SectionPoint>& pts = points_[id[k]];
+        try {
+          if (id[k] == limited && static_cast<int64_t>(pts.size()) >= pointLimitForTests)
+            throw std::bad_alloc();
+          pts.push_back(SectionPoint{Fold(X[k]), V[k]});
+        } catch (const std::bad_alloc&) {
+          failed = id[k];
+        }
+      }
+      if (failed != SIZE_MAX) {
+        // Points of trajectories past the failed one, taken at this step, go with them.
+        dropFrom(failed);
+        NoteOutOfMemory(b);
+      }
+      // Out of the lockstep: the trajectories that left the finite numbers (they stop
+      // alone), the one that ran out of memory and those after it.
+      int64_t taken = 0;
+      for (size_t k = 0; k < active;) {
+        const bool notFinite = !std::isfinite(X[k]) || !std::isfinite(V[k]);
+        if (notFinite && id[k] < failed) ends_[id[k]] = End::NotFinite;
+        if (notFinite || id[k] >= failed) {
+          --active;
+          X[k] = X[active];
+          V[k] = V[active];
+          id[k] = id[active];
+          continue;
+        }
+        ++taken;
+        ++k;
+      }
+      computed_.fetch_add(taken, std::memory_order_relaxed);
+      if (active == 0) break;
+    }
+    if (++phase == npas) phase = 0;
+    // A batch after one that ran out of memory is of no use to the owner.
+    if (stop_.load(std::memory_order_relaxed) || b > failedBatch_.load(std::memory_order_relaxed)) {
+      stopped = true;
+      break;
+    }
+    if (haveForcing) {
+      f.Next(p_);
+    } else {
+      f = Forcing::At(p_, t);
+      haveForcing = true;
+    }
+    for (size_t k = 0; k < active; ++k) Step(p_, f, X[k], V[k]);
+    t = t + p_.h;
+  }
+  const End rest = stopped ? End::Stopped : End::Finished;
+  for (size_t k = 0; k < active; ++k) ends_[id[k]] = rest;
 }
 
 }  // namespace engine

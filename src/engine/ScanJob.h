@@ -14,10 +14,17 @@
 // RequestStop ends every trajectory at its next step (End::Stopped) with the points
 // computed so far.
 //
-// A worker that cannot have the memory for its points ends its batch there
-// (End::OutOfMemory, the points computed so far kept). The batches before it in grid
-// order run to their end, so that the owner can store everything up to that point as
-// a sequential scan would have; the batches after it stop, and no other batch begins.
+// A worker that cannot have the memory for a trajectory's next point ends that
+// trajectory there (End::OutOfMemory, the points computed so far kept) and drops the
+// trajectories after it in grid order. What the owner then stores, taking trajectories in
+// grid order up to the first that ran out of memory, is the same whatever the number of
+// workers and the size of the batches: every trajectory before that one in full (those
+// before it in its own batch run to their end, as do the batches before it), that one's
+// points up to the failure, and nothing after it. No batch begins after such a failure.
+//
+// A worker thread that the system refuses to create (a thread or memory limit) is
+// simply not there: the workers that did start take every batch. When none starts, the
+// owner runs the scan itself (Start() tells).
 #include <atomic>
 #include <condition_variable>
 #include <cstddef>
@@ -53,8 +60,9 @@ class ScanJob {
   ScanJob(const ScanJob&) = delete;
   ScanJob& operator=(const ScanJob&) = delete;
 
-  // Starts the workers.
-  void Start();
+  // Starts the workers; returns how many the system let start (0: none, and no
+  // trajectory will be computed by this job).
+  int Start();
   // Every trajectory ends at its next step; batches not begun stay empty.
   void RequestStop();
   bool StopRequested() const { return stop_.load(std::memory_order_relaxed); }
@@ -72,12 +80,13 @@ class ScanJob {
 
   // Section points computed so far, by all workers.
   int64_t ComputedPoints() const { return computed_.load(std::memory_order_relaxed); }
-  // True when a worker could not have the memory for its points: the trajectories of
-  // the first batch that failed ended as End::OutOfMemory (those that had left the
-  // finite numbers before keep End::NotFinite).
+  // True when a worker could not have the memory for its points: the first trajectory
+  // in grid order that found none ended as End::OutOfMemory.
   bool MemoryFailed() const { return memoryFailed_.load(); }
 
   int Workers() const { return workers_; }
+  // Bytes the workers' points in flight may take at most.
+  int64_t MemoryInFlight() const { return inFlight_; }
   int BatchSize() const { return static_cast<int>(batchSize_); }
   // The processors the system reports, at least one (a report of none counts as one).
   static int Processors();
@@ -89,10 +98,16 @@ class ScanJob {
   // than `points` points; its worker's next allocation fails as a refused one does.
   // A negative trajectory index turns the limit off.
   static void SetPointLimitForTests(int64_t trajectory, int64_t points);
+  // Tests: the system refuses every worker thread after the first `threads` (negative:
+  // no such refusal), as it does under a thread or memory limit.
+  static void SetThreadLimitForTests(int threads);
 
  private:
   void WorkerLoop();
   void RunBatch(size_t b);
+  // Records that batch b ran out of memory: no batch begins any more, and those after b
+  // stop at their next step.
+  void NoteOutOfMemory(size_t b);
 
   Params p_;
   std::vector<Initial> starts_;
@@ -102,6 +117,7 @@ class ScanJob {
   size_t batches_ = 0;
   size_t window_ = 1;
   int workers_ = 1;
+  int64_t inFlight_ = 0;
 
   std::mutex m_;
   std::condition_variable ownerCv_;    // a batch finished

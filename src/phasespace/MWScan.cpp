@@ -7,8 +7,11 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <new>
+#include <system_error>
 
 #include "app/App.h"
+#include "engine/PointStore.h"
 #include "engine/ScanJob.h"
 #include "geometry/Math.h"
 #include "geometry/TEchelle.h"
@@ -82,17 +85,25 @@ void MW::ScanInParallel(const ScanGrid& grid, int& notFinite) {
   Monitor* mon = Monitor::Get();
   engine::ScanJob::Options options;
   options.workers = ScanWorkers > 0 ? ScanWorkers : 0;
-  engine::ScanJob job(RunParams(), grid.starts, options);
-  job.Start();
   Store.Truncate(NbrOfNotedPoints);
   // Room for the whole scan at once where the memory allows, so that no copy of the
   // store holds the window up while the points come; the logical size runs up to one
-  // chunk past the last point, so room for that too.
+  // chunk past the last point, so room for that too. Taken before the workers start:
+  // under a memory limit a quarter of what is left stays for them (their stacks, memory
+  // arenas and points in flight), and as many start as that quarter holds.
   const int64_t expected = engine::ScanJob::PointsPerTrajectory(RunParams());
   const int64_t runs = std::max<int64_t>(1, static_cast<int64_t>(grid.starts.size()));
   if (expected < (int64_t{1} << 31) / runs) {
     const int64_t chunk = std::max<int32_t>(1, ToInt32(app->TMax));
-    Store.Reserve(std::max(Store.Size(), Store.Count() + expected * runs) + chunk);
+    const int64_t room = engine::PointStore::Room() / 4 * 3 / engine::PointStore::kBytesPerPoint;
+    Store.Reserve(std::min(std::max(Store.Size(), Store.Count() + expected * runs) + chunk,
+                           std::max(room, Store.Size())));
+  }
+  engine::ScanJob job(RunParams(), grid.starts, options);
+  if (job.Start() == 0) {
+    // The system gave no worker thread: the same scan, on this thread.
+    ScanSequentially(grid, notFinite);
+    return;
   }
   QElapsedTimer sinceCanvas;   // the picture is shown again at most every 100 ms
   sinceCanvas.start();
@@ -231,10 +242,18 @@ void MW::DoScanAction() {
   }
   storeFailed_ = false;
   int notFinite = 0;
-  if (ScanWorkers < 0) {
-    ScanSequentially(grid, notFinite);
-  } else {
-    ScanInParallel(grid, notFinite);
+  try {
+    if (ScanWorkers < 0) {
+      ScanSequentially(grid, notFinite);
+    } else {
+      ScanInParallel(grid, notFinite);
+    }
+  } catch (const std::bad_alloc&) {
+    // Memory or a system resource ran out outside the store: the scan ends there as
+    // when the store is full, with what was stored so far.
+    storeFailed_ = true;
+  } catch (const std::system_error&) {
+    storeFailed_ = true;
   }
 
   STError->setText(InfoLine() + ScannedRanges(r.xMin, r.xMax, r.yMin, r.yMax));

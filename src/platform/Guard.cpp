@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QTimer>
+#include <new>
 #include <utility>
 
 #include "platform/MsgBox.h"
@@ -13,6 +14,11 @@ namespace {
 EscapedErrorReporter& Reporter() {
   static EscapedErrorReporter reporter;
   return reporter;
+}
+
+std::function<QString()>& OutOfMemoryText() {
+  static std::function<QString()> text;
+  return text;
 }
 
 }  // namespace
@@ -34,9 +40,14 @@ void ReportEscapedErrorLater(const QString& text) {
   QTimer::singleShot(0, QCoreApplication::instance(), [text] { ReportEscapedError(text); });
 }
 
+void SetOutOfMemoryText(std::function<QString()> text) { OutOfMemoryText() = std::move(text); }
+
 QString EscapedErrorText(std::exception_ptr error) {
   try {
     std::rethrow_exception(error);
+  } catch (const std::bad_alloc& e) {
+    if (const auto& text = OutOfMemoryText()) return text();
+    return QString::fromUtf8(e.what());
   } catch (const std::exception& e) {
     return QString::fromUtf8(e.what());
   } catch (...) {

@@ -21,7 +21,12 @@ EscapedErrorReporter SetEscapedErrorReporter(EscapedErrorReporter reporter);  //
 // shown as soon as the event loop runs again.
 void ReportEscapedErrorLater(const QString& text);
 
+// The text of an error that ended a handler: the error's own, but the program's own
+// words for memory that could not be had (the system's "std::bad_alloc" tells a person
+// nothing), as set below.
 QString EscapedErrorText(std::exception_ptr error);
+// The program's words for memory that could not be had (empty function: the error's own).
+void SetOutOfMemoryText(std::function<QString()> text);
 
 // Runs `handler` and returns its result; an exception escaping it is reported and a
 // value-initialised result is returned instead.

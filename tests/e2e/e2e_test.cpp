@@ -16,14 +16,19 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QProcess>
+#include <QPainter>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThreadPool>
 #include <QTimer>
+#include <QDir>
+#include <QLinearGradient>
 #include <cmath>
 #include <functional>
+#include <new>
 #include <stdexcept>
 
 #include "app/App.h"
@@ -32,6 +37,7 @@
 #include "app/MenuAccessors.h"
 #include "app/Startup.h"
 #include "app/TarveloApplication.h"
+#include "platform/DrawingThreads.h"
 #include "platform/Guard.h"
 #include "app/pdf_page_setup.h"
 #include "geometry/TEchelle.h"
@@ -500,6 +506,8 @@ TEST(EscapedErrors, AreShownAndTheProgramGoesOn) {
          WaitUntil([&] { return fired; });
        },
        "the timer broke"},
+      // Memory that could not be had is said in the program's words, not the system's.
+      {"out of memory", [&] { platform::AtEdge([] { throw std::bad_alloc(); }); }, "Out of memory"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -510,11 +518,47 @@ TEST(EscapedErrors, AreShownAndTheProgramGoesOn) {
     EXPECT_EQ(boxes.shown.back().code, platform::kMsgStop);
     EXPECT_EQ(boxes.shown.back().title, "Warning !");
   }
+  SabirBasic::Langage = 1;
+  SabirBasic::SetLangage();
+  platform::AtEdge([] { throw std::bad_alloc(); });
+  EXPECT_EQ(boxes.shown.back().text, "Mémoire insuffisante");
+  SabirBasic::Langage = 0;
+  SabirBasic::SetLangage();
   // The program goes on: the same button works at the next click.
   failing = false;
   QTest::mouseClick(&button, Qt::LeftButton);
   EXPECT_EQ(clicks, 2);
-  EXPECT_EQ(boxes.shown.size(), 3u);
+  EXPECT_EQ(boxes.shown.size(), 5u);
+}
+
+// The threads Qt's drawing hands its large fills to are made by the application object
+// and kept: fills long after the start need no new thread, which a memory or thread
+// limit could refuse and leave the window waiting for ever.
+TEST(DrawingThreads, AreStartedOnceAndKept) {
+  auto* app = qobject_cast<TarveloApplication*>(QCoreApplication::instance());
+  ASSERT_NE(app, nullptr);
+  EXPECT_TRUE(app->CanDraw());
+  QThreadPool* pool = QThreadPool::globalInstance();
+  EXPECT_EQ(pool->expiryTimeout(), -1);
+  EXPECT_GE(pool->maxThreadCount(), 1);
+  EXPECT_LE(pool->maxThreadCount(), platform::kDrawingThreads);
+  const auto threads = [] { return QDir(QStringLiteral("/proc/self/task")).count(); };
+  // Large fills, split over the pool: the second, after a pause, on the same threads.
+  const auto fill = [] {
+    QImage image(1200, 1200, QImage::Format_RGB32);
+    QPainter p(&image);
+    QLinearGradient g(0, 0, 1200, 1200);
+    g.setColorAt(0, Qt::red);
+    g.setColorAt(1, Qt::blue);
+    p.fillRect(image.rect(), g);
+    p.end();
+    return image.pixel(600, 600) != image.pixel(0, 0);
+  };
+  ASSERT_TRUE(fill());
+  const auto before = threads();
+  QTest::qWait(200);
+  ASSERT_TRUE(fill());
+  EXPECT_EQ(threads(), before);
 }
 
 }  // namespace

@@ -239,9 +239,9 @@ TEST(ScanJob, ANonFiniteTrajectoryStopsAloneAndAStopKeepsPrefixes) {
   EXPECT_GT(engine::ScanJob::Processors(), 0);
 }
 
-// A worker that cannot have the memory for its points: the batches before it in grid
-// order run to their end, its own trajectories keep the points computed so far, no
-// batch begins afterwards, and nothing waits for ever.
+// A worker that cannot have the memory for a trajectory's points: every trajectory
+// before it in grid order runs to its end (those of its own batch too), it keeps the
+// points computed so far, no batch begins afterwards, and nothing waits for ever.
 TEST(ScanJob, AWorkerOutOfMemoryKeepsEverythingBeforeIt) {
   const Set s{"short chaotic", 0.7, 1.3, 40, 60.0, 0.0, 0.0};
   const engine::Params p = ParamsOf(s);
@@ -261,16 +261,15 @@ TEST(ScanJob, AWorkerOutOfMemoryKeepsEverythingBeforeIt) {
     job.Join();
     engine::ScanJob::SetPointLimitForTests(-1, 0);
     EXPECT_TRUE(job.MemoryFailed());
-    for (size_t i = 0; i < 4; ++i) {
+    // Everything before the failing trajectory runs to its end, trajectory 4 too, which
+    // shares its batch: what the owner keeps, up to 5, is the same at any worker count.
+    for (size_t i = 0; i < 5; ++i) {
       EXPECT_EQ(job.EndOf(i), engine::End::Finished) << i;
       ExpectSamePoints(job.Points(i), single[i], "before the failure");
     }
-    // In lockstep, trajectory 4 took its eighth point before 5 failed to take one.
-    EXPECT_EQ(job.EndOf(4), engine::End::OutOfMemory);
     EXPECT_EQ(job.EndOf(5), engine::End::OutOfMemory);
-    ASSERT_EQ(job.Points(4).size(), 8u);
     ASSERT_EQ(job.Points(5).size(), 7u);
-    for (size_t i = 4; i < job.Count(); ++i) {
+    for (size_t i = 5; i < job.Count(); ++i) {
       ASSERT_LE(job.Points(i).size(), single[i].size());
       const std::vector<engine::SectionPoint> prefix(single[i].begin(),
                                                      single[i].begin() + job.Points(i).size());

@@ -44,6 +44,7 @@ class ParallelScan : public PhaseSpaceTest {
     MW::ScanWorkers = 0;
     MW::StoreLimitForTests = 0;
     engine::ScanJob::SetPointLimitForTests(-1, 0);
+    engine::ScanJob::SetThreadLimitForTests(-1);
     PhaseSpaceTest::TearDown();
   }
   // A fresh window with the set's parameters, its first trajectory, an optional zoom,
@@ -180,10 +181,13 @@ TEST_F(ParallelScan, AWorkerOutOfMemoryEndsTheScanAsAFullStoreDoes) {
   ASSERT_EQ(whole.bar % 9, 0);
   const int32_t share = whole.bar / 9;   // each grid sample's share of the full bar
   struct Case {
-    int workers;           // 6: a batch for each trajectory
+    int workers;           // 1: one batch of all 6; 2: two of 3; 6: one each
     int64_t trajectory;    // the grid trajectory whose memory runs out
   };
-  for (const Case c : {Case{1, 0}, Case{0, 0}, Case{6, 0}, Case{6, 3}}) {
+  // At the start of a batch, and in its middle: then the trajectories before it in the
+  // batch run to their end, and the store is the same whatever the workers.
+  for (const Case c : {Case{1, 0}, Case{0, 0}, Case{6, 0}, Case{6, 3}, Case{1, 3}, Case{2, 4},
+                       Case{0, 4}, Case{1, 5}, Case{2, 1}}) {
     SCOPED_TRACE("at " + std::to_string(c.workers) + " workers, trajectory " +
                  std::to_string(c.trajectory));
     // Where a full store stops the one-thread scan inside that trajectory.
@@ -217,4 +221,22 @@ TEST_F(ParallelScan, AWorkerOutOfMemoryEndsTheScanAsAFullStoreDoes) {
     EXPECT_FALSE(platform::RunInProgress());
     EXPECT_TRUE(Monitor::Get()->PBOk->isEnabled());
   }
+}
+
+// Worker threads that the system refuses (a thread or memory limit): the scan goes on
+// with those that started, or on the window's thread when none did, and gives the store,
+// the counters and the picture of the one-thread scan, without a message.
+TEST_F(ParallelScan, RefusedWorkerThreadsGiveTheOneThreadScan) {
+  const ParamSet& s = kSets[1];
+  const Outcome sequential = Scan(s, -1, false);
+  ASSERT_GT(sequential.points, 0);
+  for (int started : {0, 1, 3}) {
+    engine::ScanJob::SetThreadLimitForTests(started);
+    const Outcome parallel = Scan(s, 0, false);
+    engine::ScanJob::SetThreadLimitForTests(-1);
+    ExpectSame(parallel, sequential, std::to_string(started) + " workers started");
+    EXPECT_FALSE(platform::RunInProgress());
+    EXPECT_TRUE(Monitor::Get()->PBOk->isEnabled());
+  }
+  EXPECT_TRUE(boxes.shown.empty());
 }
