@@ -12,6 +12,7 @@
 #include "platform/MsgBox.h"
 #include "platform/Numbers.h"
 #include "platform/Seams.h"
+#include "platform/WholeFile.h"
 #include "texts/AutoLangModule.h"
 #include "texts/SabirBasic.h"
 #include "update/SparkleModule.h"
@@ -73,6 +74,10 @@ int32_t CheckedInteger(const QString& line, int32_t lo, int32_t hi, int32_t fall
 
 void App::ReadPreferences() {
   const platform::FolderItem f(PrefFile);
+  // A write of this file that a kill cut short, between its write and its rename, left
+  // its new content under a temporary name beside it; such files would pile up, start
+  // after start. The file itself still holds the former values, read below.
+  platform::RemoveWriteLeftovers(f);
   if (!f.Exists() || !CheckFileError(f)) {
     WritePreferences();
     return;

@@ -3,8 +3,13 @@
 #include <QFileInfo>
 #include <QSaveFile>
 #include <cerrno>
+#include <dirent.h>
+#include <fcntl.h>
 #include <optional>
+#include <string>
+#include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 #include "platform/FileRef.h"
 
@@ -34,6 +39,21 @@ int CodeFromErrno(int err) {
     case ENAMETOOLONG: case EISDIR: return kFileInvalidName;
     default: return kFileIOError;   // a full disk, an I/O error, or no reason given
   }
+}
+
+// Whether `entry` is the name a write of the file `name` gives its new content before
+// the rename: the name, ".", then six letters A-Z or a-z.
+bool IsLeftoverName(const QByteArray& name, const char* entry) {
+  constexpr size_t kLetters = 6;
+  const size_t n = std::char_traits<char>::length(entry);
+  if (n != size_t(name.size()) + 1 + kLetters) return false;
+  if (std::char_traits<char>::compare(entry, name.constData(), size_t(name.size())) != 0) return false;
+  if (entry[name.size()] != '.') return false;
+  for (size_t i = n - kLetters; i < n; ++i) {
+    const char c = entry[i];
+    if (!((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'))) return false;
+  }
+  return true;
 }
 
 }  // namespace
@@ -94,6 +114,37 @@ int WriteWholeFile(const FolderItem& f, const QByteArray& bytes) {
   }
   f.SetLastErrorCode(kFileOk);
   return kFileOk;
+}
+
+int RemoveWriteLeftovers(const FolderItem& f) {
+  if (f.IsNull()) return 0;
+  const QFileInfo target(f.AbsolutePath());
+  const QByteArray name = QFile::encodeName(target.fileName());
+  if (name.isEmpty() || name.contains("XXXXXX")) return 0;
+  // The folder is opened once and every look and removal goes through it, so that a
+  // name is checked and removed in the same folder even if its path changes meanwhile.
+  const int folder = ::open(QFile::encodeName(target.absolutePath()).constData(),
+                            O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (folder < 0) return 0;
+  DIR* listing = ::fdopendir(folder);
+  if (!listing) {
+    ::close(folder);
+    return 0;
+  }
+  std::vector<std::string> names;
+  while (const dirent* e = ::readdir(listing)) {
+    if (IsLeftoverName(name, e->d_name)) names.emplace_back(e->d_name);
+  }
+  int removed = 0;
+  for (const std::string& n : names) {
+    // The entry itself, not what a link points to.
+    struct stat st {};
+    if (::fstatat(folder, n.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) continue;
+    if (!S_ISREG(st.st_mode) || st.st_nlink != 1 || st.st_uid != ::geteuid()) continue;
+    if (::unlinkat(folder, n.c_str(), 0) == 0) ++removed;
+  }
+  ::closedir(listing);   // closes `folder` too
+  return removed;
 }
 
 }  // namespace platform

@@ -1,14 +1,24 @@
 // The preferences file: its thirteen lines, reading with the version rules, damaged
-// files, failed writes and the file-error messages.
+// files, failed writes, the leftovers of killed writes and the file-error messages.
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <atomic>
 #include <chrono>
+#include <csignal>
+#include <cstddef>
 #include <fcntl.h>
+#include <linux/audit.h>
+#include <linux/filter.h>
+#include <linux/seccomp.h>
+#include <sys/prctl.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
+#include <vector>
 
 #include "recents/OpenRecentModule_200.h"
 #include "services_fixture.h"
@@ -400,6 +410,240 @@ TEST_F(PrefsFile, APipeIsUnreadableWithoutWaiting) {
   EXPECT_EQ(boxes.shown[0].text, "MacPrefsTarvelo.txt. Read error.");
   EXPECT_EQ(PrefsBytes(), kDefaults);
   EXPECT_TRUE(QFileInfo(PrefsPath()).isFile());
+}
+
+// ---------------------------------------------------------------------------
+// Leftovers of killed writes
+// ---------------------------------------------------------------------------
+
+// The names a write of the preferences gives its new content before the rename onto
+// the file, as its safe write makes them on this system: the file's name, a point and
+// six random letters.
+const QRegularExpression kTempName(QStringLiteral("^MacPrefsTarvelo\\.txt\\.[A-Za-z]{6}$"));
+
+const QByteArray kKept =
+    "PrefsVersion\n2\nRef Length\n87.50000\nUnits\n1\nLangage\n1\nOrientation\n1\n"
+    "CheckAtStart\nfalse\n0\n";
+
+// Every entry of a folder but "." and "..", hidden ones too.
+QStringList Entries(const QString& folder) {
+  QStringList names = QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+  names.sort();
+  return names;
+}
+// The same as one readable text.
+std::string Listing(const QString& folder) { return Entries(folder).join(QStringLiteral(" | ")).toStdString(); }
+
+void ExpectTheKeptValues(const App& a) {
+  EXPECT_EQ(a.Longueur, 87.5);
+  EXPECT_EQ(a.Unit, 1);
+  EXPECT_EQ(SabirBasic::Langage, 1);
+  EXPECT_EQ(a.Orientation, 1);
+  EXPECT_FALSE(SparkleModule::CheckAtStart);
+  EXPECT_FALSE(AutoLangModule::Automatic);
+}
+
+// Installs, in the calling process, a system-call filter that kills it with SIGKILL the
+// moment it renames anything: a write is cut exactly between its new content being in
+// place and its rename onto the file. With `noUnnamedFiles` the process cannot open
+// unnamed temporary files either, as on a file system that has none: the write then
+// works in a named file from the start. False when the system refuses the filter.
+bool KillAtNextRename(bool noUnnamedFiles) {
+#if defined(__x86_64__)
+  constexpr uint32_t kArch = AUDIT_ARCH_X86_64;
+#elif defined(__aarch64__)
+  constexpr uint32_t kArch = AUDIT_ARCH_AARCH64;
+#else
+  return false;
+#endif
+  struct sigaction action {};
+  action.sa_handler = [](int) { ::kill(::getpid(), SIGKILL); };
+  if (::sigaction(SIGSYS, &action, nullptr) != 0) return false;
+  const uint32_t nrAt = offsetof(struct seccomp_data, nr);
+  std::vector<sock_filter> code = {
+      BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(struct seccomp_data, arch)),
+      BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, kArch, 1, 0),
+      BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+      BPF_STMT(BPF_LD | BPF_W | BPF_ABS, nrAt),
+  };
+  const auto trapOn = [&](long nr) {
+    code.push_back(BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, uint32_t(nr), 0, 1));
+    code.push_back(BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_TRAP));
+  };
+  // An open of system call `nr` whose flags (argument `arg`) ask for an unnamed file
+  // fails as it does where the file system has none.
+  const auto refuseUnnamed = [&](long nr, int arg) {
+    code.push_back(BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, uint32_t(nr), 0, 4));
+    code.push_back(BPF_STMT(BPF_LD | BPF_W | BPF_ABS, uint32_t(offsetof(struct seccomp_data, args) + 8 * arg)));
+    code.push_back(BPF_JUMP(BPF_JMP | BPF_JSET | BPF_K, uint32_t(O_TMPFILE & ~O_DIRECTORY), 0, 1));
+    code.push_back(BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | (EOPNOTSUPP & SECCOMP_RET_DATA)));
+    code.push_back(BPF_STMT(BPF_LD | BPF_W | BPF_ABS, nrAt));
+  };
+#ifdef __NR_rename
+  trapOn(__NR_rename);
+#endif
+  trapOn(__NR_renameat);
+  trapOn(__NR_renameat2);
+  if (noUnnamedFiles) {
+#ifdef __NR_open
+    refuseUnnamed(__NR_open, 1);
+#endif
+    refuseUnnamed(__NR_openat, 2);
+  }
+  code.push_back(BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW));
+  sock_fprog program{static_cast<unsigned short>(code.size()), code.data()};
+  return ::prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) == 0 &&
+         ::prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &program) == 0;
+}
+
+// How a child process ended: its wait status, or -1 when it had to be stopped after
+// `seconds`.
+int WaitForChild(pid_t child, int seconds) {
+  for (int i = 0; i < seconds * 100; ++i) {
+    int status = 0;
+    if (::waitpid(child, &status, WNOHANG) == child) return status;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  ::kill(child, SIGKILL);
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  return -1;
+}
+
+constexpr int kNoFilter = 77;
+
+class KilledWrite : public ServicesTest, public ::testing::WithParamInterface<bool> {};
+
+// A program killed while it writes its preferences, twice, leaves the new content of
+// each write under a temporary name beside the former file; the next start removes both
+// and reads the former values, which the file still holds.
+TEST_P(KilledWrite, LeavesATemporaryFileThatTheNextStartRemoves) {
+  const bool noUnnamedFiles = GetParam();
+  WritePrefsBytes(kKept);
+  const QByteArray newContent = "PrefsVersion\n2\nRef Length\n150.00000\nUnits\n0\nLangage\n0\n"
+                                "Orientation\n2\nCheckAtStart\ntrue\n1\n";
+  for (int kill = 0; kill < 2; ++kill) {
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      // The child writes the values a user has just chosen, and never returns.
+      if (!KillAtNextRename(noUnnamedFiles)) ::_exit(kNoFilter);
+      app->Longueur = 150.0;
+      app->Unit = 0;
+      SabirBasic::Langage = 0;
+      app->Orientation = 2;
+      SparkleModule::CheckAtStart = true;
+      AutoLangModule::Automatic = true;
+      app->WritePreferences();
+      ::_exit(0);   // the write ended without renaming anything
+    }
+    const int status = WaitForChild(child, 30);
+    ASSERT_NE(status, -1) << "the writing child did not end";
+    if (WIFEXITED(status) && WEXITSTATUS(status) == kNoFilter) GTEST_SKIP() << "no system-call filter here";
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "status " << status;
+  }
+  // The former file is intact; beside it, the two new contents under their own names.
+  EXPECT_EQ(PrefsBytes(), kKept);
+  const QStringList before = Entries(dir.path());
+  ASSERT_EQ(before.size(), 3) << Listing(dir.path());
+  for (const QString& name : before) {
+    if (name == app->PreferencesFileName) continue;
+    EXPECT_TRUE(kTempName.match(name).hasMatch()) << name.toStdString();
+    QFile leftover(dir.filePath(name));
+    ASSERT_TRUE(leftover.open(QIODevice::ReadOnly));
+    EXPECT_EQ(leftover.readAll(), newContent);
+  }
+
+  // The next start.
+  App::ResetForTests();
+  SetUp();
+  platform::MsgBoxRecorder boxes;
+  app->ReadPreferences();
+  EXPECT_TRUE(boxes.shown.empty());
+  ExpectTheKeptValues(*app);
+  EXPECT_EQ(Listing(dir.path()), "MacPrefsTarvelo.txt");
+  EXPECT_EQ(PrefsBytes(), kKept);
+}
+
+INSTANTIATE_TEST_SUITE_P(WritePaths, KilledWrite, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& p) {
+                           return p.param ? "NamedTemporaryFile" : "UnnamedTemporaryFile";
+                         });
+
+// Only the names the write makes, in the preferences' own folder, as regular files: a
+// user's file, folder or link that merely looks like one stays as it is.
+TEST_F(PrefsFile, StartRemovesOnlyTheWritesOwnLeftovers) {
+  QDir top(dir.path());
+  ASSERT_TRUE(top.mkpath("Quorvane") && top.mkpath("elsewhere") &&
+              top.mkpath("Quorvane/MacPrefsTarvelo.txt.Folder"));
+  const QString folder = dir.filePath("Quorvane");
+  app->PrefsFolder = platform::FolderItem(folder);
+  app->PrefFile = folder + "/MacPrefsTarvelo.txt";
+  WritePrefsBytes(kKept);
+  const auto make = [](const QString& path, const QByteArray& content) {
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly)) << path.toStdString();
+    f.write(content);
+  };
+  const QStringList leftovers = {"MacPrefsTarvelo.txt.AbCdEf", "MacPrefsTarvelo.txt.zzzzzz",
+                                 "MacPrefsTarvelo.txt.QWERTY"};
+  for (const QString& name : leftovers) make(folder + "/" + name, "PrefsVersion\n2\n");
+  const QStringList lookAlikes = {
+      "MacPrefsTarvelo.txt.abcde",        // five letters
+      "MacPrefsTarvelo.txt.abcdefg",      // seven
+      "MacPrefsTarvelo.txt.abc12z",       // digits
+      "MacPrefsTarvelo.txt.abc-de",
+      "MacPrefsTarvelo.txt.abc de",
+      "MacPrefsTarvelo.txt.bak",
+      "MacPrefsTarvelo.txt~",
+      "MacPrefsTarvelo.txtXabcdef",       // no point
+      "MacPrefsTarvelo.txt..abcde",
+      "macprefstarvelo.txt.abcdef",       // another case
+      "MacPrefsTarvelo.txt.abcdef.txt",
+      ".MacPrefsTarvelo.txt.abcdef",
+      "MacPrefsTarvelo.abcdef",
+      "Other.txt.abcdef",
+      QString::fromUtf8("MacPrefsTarvelo.txt.\xc3\xa9tudes"),   // a letter beyond ASCII
+      QString::fromUtf8("MacPrefsTarvelo.txt.ab\xc3\xa9""de"),
+  };
+  for (const QString& name : lookAlikes) make(folder + "/" + name, "mine");
+  make(dir.filePath("elsewhere/notes.txt"), "mine");
+  make(folder + "/MacPrefsTarvelo.txt.Folder/inside.txt", "mine");
+  // The write's own names, but not the write's own files: links and files elsewhere.
+  const QString notes = dir.filePath("elsewhere/notes.txt");
+  const auto in = [&](const char* name) { return QFile::encodeName(folder + "/" + name); };
+  ASSERT_EQ(::symlink(QFile::encodeName(notes).constData(), in("MacPrefsTarvelo.txt.Symlnk").constData()), 0);
+  ASSERT_EQ(::symlink(QFile::encodeName(dir.filePath("elsewhere")).constData(),
+                      in("MacPrefsTarvelo.txt.LinkDr").constData()), 0);
+  ASSERT_EQ(::symlink("nowhere", in("MacPrefsTarvelo.txt.Broken").constData()), 0);
+  ASSERT_EQ(::link(QFile::encodeName(notes).constData(), in("MacPrefsTarvelo.txt.HrdLnk").constData()), 0);
+  make(dir.filePath("MacPrefsTarvelo.txt.Parent"), "mine");
+  make(dir.filePath("elsewhere/MacPrefsTarvelo.txt.Abroad"), "mine");
+  const std::string expected = [&] {
+    QStringList names = Entries(folder);
+    for (const QString& name : leftovers) names.removeOne(name);
+    return names.join(QStringLiteral(" | ")).toStdString();
+  }();
+  const std::string parent = Listing(dir.path());
+  const std::string elsewhere = Listing(dir.filePath("elsewhere"));
+
+  platform::MsgBoxRecorder boxes;
+  app->ReadPreferences();
+  EXPECT_TRUE(boxes.shown.empty());
+  ExpectTheKeptValues(*app);
+  EXPECT_EQ(PrefsBytes(), kKept);
+  EXPECT_EQ(Listing(folder), expected);
+  EXPECT_EQ(Listing(dir.path()), parent);
+  EXPECT_EQ(Listing(dir.filePath("elsewhere")), elsewhere);
+  for (const QString& name : lookAlikes) {
+    QFile f(folder + "/" + name);
+    EXPECT_TRUE(f.open(QIODevice::ReadOnly) && f.readAll() == "mine") << name.toStdString();
+  }
+  EXPECT_TRUE(QFileInfo(folder + "/MacPrefsTarvelo.txt.Folder/inside.txt").isFile());
+  EXPECT_TRUE(QFileInfo(folder + "/MacPrefsTarvelo.txt.Symlnk").isSymLink());
+  EXPECT_TRUE(QFileInfo(folder + "/MacPrefsTarvelo.txt.LinkDr").isSymLink());
+  EXPECT_TRUE(QFileInfo(notes).isFile());
+  EXPECT_EQ(QFileInfo(notes).size(), 4);
 }
 
 }  // namespace
