@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QNetworkAccessManager>
 #include <QNetworkRequest>
+#include <QTextBoundaryFinder>
 #include <QTimer>
 #include <QXmlStreamReader>
 
@@ -22,6 +23,67 @@ constexpr qint64 kMaxFeedBytes = 1 << 20;   // a feed is a few kilobytes
 // However slowly the bytes come, a check ends this long after it started.
 constexpr int kCheckDeadlineMs = 30000;
 constexpr int kMaxRedirects = 5;
+// The longest redirect address followed. The web's rules ask every client and server
+// to carry addresses of at least 8000 octets and promise nothing beyond; a feed's
+// address is a few dozen characters. A longer one is no address a feed could have.
+constexpr qsizetype kMaxAddressChars = 8000;
+// An address quoted in a message: its first characters, then an ellipsis, so that the
+// message stays readable on any screen whatever the feed sends.
+constexpr qsizetype kQuotedAddressChars = 200;
+
+// The longest stretch of an address left without a place where a message may wrap it.
+constexpr qsizetype kUnbrokenChars = 40;
+constexpr QChar kZeroWidthSpace(0x200B);
+
+// `text` with a zero-width space wherever it has gone on for kUnbrokenChars characters
+// with no place where the line breaker may wrap it: a message box wraps only there, and
+// would otherwise cut an address of a hundred letters without a "/" at its edge.
+QString Wrappable(const QString& text) {
+  QTextBoundaryFinder breaks(QTextBoundaryFinder::Line, text);
+  QTextBoundaryFinder characters(QTextBoundaryFinder::Grapheme, text);
+  QString out;
+  out.reserve(text.size() + text.size() / kUnbrokenChars);
+  qsizetype run = 0;
+  for (qsizetype i = 0; i < text.size(); ++i) {
+    if (i > 0) {
+      breaks.setPosition(i);
+      characters.setPosition(i);
+      if (breaks.isAtBoundary()) {
+        run = 0;
+      } else if (run >= kUnbrokenChars && characters.isAtBoundary()) {   // never inside a character
+        out += kZeroWidthSpace;
+        run = 0;
+      }
+    }
+    out += text.at(i);
+    ++run;
+  }
+  return out;
+}
+
+QString Quoted(const QString& address) {
+  if (address.size() <= kQuotedAddressChars) return Wrappable(address);
+  qsizetype cut = kQuotedAddressChars;
+  if (address.at(cut - 1).isHighSurrogate()) --cut;   // never half a character
+  return Wrappable(address.left(cut)) + QChar(0x2026);
+}
+
+// The network layer's own words for a failed request, with the address they may name in
+// full quoted as every other.
+QString ErrorText(const QNetworkReply* reply) {
+  QString text = reply->errorString();
+  const QUrl url = reply->url();
+  for (const QString& address :
+       {url.toString(), url.toDisplayString(), url.toString(QUrl::FullyEncoded)})
+    if (!address.isEmpty()) text.replace(address, Quoted(address));
+  return text;
+}
+
+// The answers that send the check elsewhere, as the network layer tells them apart.
+bool IsRedirectStatus(int status) {
+  return status == 301 || status == 302 || status == 303 || status == 305 || status == 307 ||
+         status == 308;
+}
 
 QUrl& LoadedFeed() {
   static QUrl url;
@@ -250,12 +312,48 @@ void SUUpdaterMBS::Fetch(const QUrl& url) {
   connect(reply, &QNetworkReply::finished, this, platform::Guarded([this] { Finished(); }));
 }
 
-// The address a redirect answer sends the check to, when `reply` is one; empty otherwise.
-QUrl SUUpdaterMBS::RedirectTarget(QNetworkReply* reply) const {
-  const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-  if (status < 300 || status >= 400) return {};
+// Whether `reply` is a redirect. When it is, `target` is the address it sends the check
+// to, or `why` says why it names none that could be followed.
+bool SUUpdaterMBS::ReadRedirect(QNetworkReply* reply, QUrl* target, QString* why) const {
+  if (!IsRedirectStatus(reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt()))
+    return false;
+  // The network layer keeps the status of an answer whose head is larger than it reads
+  // (a line of about 100 KB or more) and drops every header line: a redirect without a
+  // single one came with an address too long to be read.
+  if (reply->rawHeaderList().isEmpty()) {
+    *why = Text(SparkleModule::StrRedirectUnreadable,
+                "The update feed sends the check to an address too long to be read; it was not "
+                "followed.");
+    return true;
+  }
+  const QString location = QString::fromUtf8(reply->rawHeader("Location")).trimmed();
+  if (location.isEmpty()) {
+    *why = Text(SparkleModule::StrRedirectNoAddress,
+                "The update feed sent the check to no address (a redirect that names none); it "
+                "was stopped.");
+    return true;
+  }
+  if (location.size() > kMaxAddressChars) {
+    *why = Text(SparkleModule::StrRedirectTooLong,
+                "The update feed sends the check to an address that is too long (%1 characters, "
+                "more than %2); it was not followed: %3")
+               .arg(QString::number(location.size()), QString::number(kMaxAddressChars),
+                    Quoted(location));
+    return true;
+  }
   const QUrl to = reply->attribute(QNetworkRequest::RedirectionTargetAttribute).toUrl();
-  return to.isEmpty() ? QUrl() : current_.resolved(to);
+  *target = to.isEmpty() ? QUrl() : current_.resolved(to);
+  if (!target->isValid()) {
+    // Text that makes no address at all: refused, quoted as it came.
+    *why = NotAllowed(location);
+    *target = QUrl();
+  }
+  return true;
+}
+
+QString SUUpdaterMBS::NotAllowed(const QString& address) {
+  return QStringLiteral("The update feed sends the check to an address that is not allowed: %1")
+      .arg(Quoted(address));
 }
 
 QString SUUpdaterMBS::TooManyRedirects() {
@@ -287,13 +385,12 @@ void SUUpdaterMBS::Finished() {
   std::optional<SUAppcastMBS> appcast;
   if (error.isEmpty()) {
     // A redirect: followed while the rules allow it, within the deadline of the check.
-    const QUrl target = RedirectTarget(reply);
-    if (!target.isEmpty()) {
+    QUrl target;
+    if (ReadRedirect(reply, &target, &error) && error.isEmpty()) {
       if (++redirects_ > kMaxRedirects) {
         error = TooManyRedirects();
       } else if (!IsAllowedRedirect(current_, target)) {
-        error = QStringLiteral("The update feed sends the check to an address that is not allowed: %1")
-                    .arg(target.toString());
+        error = NotAllowed(target.toString());
       } else {
         current_ = target;
         body_.clear();
@@ -303,7 +400,7 @@ void SUUpdaterMBS::Finished() {
     }
   }
   if (deadline_) deadline_->stop();
-  if (error.isEmpty() && reply->error() != QNetworkReply::NoError) error = reply->errorString();
+  if (error.isEmpty() && reply->error() != QNetworkReply::NoError) error = ErrorText(reply);
   if (error.isEmpty()) {
     body_ += reply->read(kMaxFeedBytes + 1 - body_.size());
     if (body_.size() > kMaxFeedBytes) error = TooLarge();
@@ -315,7 +412,7 @@ void SUUpdaterMBS::Finished() {
   if (!appcast) {
     if (withMessages_)
       platform::MsgBox(Text(SparkleModule::StrTheSearch, "Research at:") + texts::EndOfLine() +
-                           FeedURL().toString() + texts::EndOfLine() + error,
+                           Quoted(FeedURL().toString()) + texts::EndOfLine() + error,
                        platform::kMsgCaution, WarningTitle());
     emit CheckFinished();
     return;

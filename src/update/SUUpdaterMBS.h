@@ -66,8 +66,11 @@ class SUUpdaterMBS : public QObject {
   // only raises the events. A check asked for while one runs is ignored. A check ends
   // at the latest 30 s after it started, reads no more than 1 MB of feed (a larger one
   // is reported as too large), and follows a redirect only to an address the feed
-  // could have had itself, staying on this machine when it started there, and at most
-  // five of them (more are reported as too many redirects).
+  // could have had itself, staying on this machine when it started there, at most
+  // five of them (more are reported as too many redirects), and never to an address of
+  // more than 8000 characters. A redirect that names no address, or one too long, is
+  // reported as such. An address quoted in a message is cut after 200 characters, and
+  // may wrap wherever it runs on for 40 characters without a place to wrap.
   void checkForUpdates();
   void checkForUpdateInformation();
   bool IsChecking() const { return reply_ != nullptr; }
@@ -96,7 +99,8 @@ class SUUpdaterMBS : public QObject {
   static QString TooLarge();
   static QString TooManyRedirects();
   void Fetch(const QUrl& url);
-  QUrl RedirectTarget(QNetworkReply* reply) const;
+  bool ReadRedirect(QNetworkReply* reply, QUrl* target, QString* why) const;
+  static QString NotAllowed(const QString& address);
   void Finished();
   void ShowNewer(const SUAppcastItemMBS& item);
   QNetworkAccessManager* net_ = nullptr;

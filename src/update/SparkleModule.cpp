@@ -47,6 +47,9 @@ QString StrTheSearch;
 QString StrNotASuccess;
 QString StrDescriptionFile;
 QString StrWasNotFound;
+QString StrRedirectNoAddress;
+QString StrRedirectTooLong;
+QString StrRedirectUnreadable;
 
 namespace {
 
@@ -144,6 +147,27 @@ const Row kRows[] = {
      {"The description file:", "Le fichier de description:", "Die Beschreibungsdatei:"}},
     {Target::Text, &StrWasNotFound,
      {" was not found.", " n'a pas été trouvé.", " wurde nicht gefunden."}},
+    {Target::Text, &StrRedirectNoAddress,
+     {"The update feed sent the check to no address (a redirect that names none); it was "
+      "stopped.",
+      "Le flux de mises à jour n'a renvoyé la vérification vers aucune adresse (une "
+      "redirection qui n'en donne pas) ; elle a été arrêtée.",
+      "Der Update-Feed hat die Prüfung an keine Adresse weitergeleitet (eine Umleitung ohne "
+      "Adresse); sie wurde abgebrochen."}},
+    {Target::Text, &StrRedirectTooLong,
+     {"The update feed sends the check to an address that is too long (%1 characters, more "
+      "than %2); it was not followed: %3",
+      "Le flux de mises à jour renvoie la vérification vers une adresse trop longue "
+      "(%1 caractères, plus de %2) ; elle n'a pas été suivie : %3",
+      "Der Update-Feed leitet die Prüfung an eine zu lange Adresse weiter (%1 Zeichen, mehr "
+      "als %2); ihr wurde nicht gefolgt: %3"}},
+    {Target::Text, &StrRedirectUnreadable,
+     {"The update feed sends the check to an address too long to be read; it was not "
+      "followed.",
+      "Le flux de mises à jour renvoie la vérification vers une adresse trop longue pour être "
+      "lue ; elle n'a pas été suivie.",
+      "Der Update-Feed leitet die Prüfung an eine Adresse weiter, die zu lang ist, um gelesen "
+      "zu werden; ihr wurde nicht gefolgt."}},
 };
 
 QString U(const char* s) { return QString::fromUtf8(s); }

@@ -40,6 +40,12 @@ extern QString StrTheSearch;
 extern QString StrNotASuccess;
 extern QString StrDescriptionFile;
 extern QString StrWasNotFound;
+// The checker's messages about a redirect that cannot be followed for its address:
+// none given; one longer than an address may be (%1 its length, %2 the bound, %3 the
+// address as quoted); one too long to be read at all.
+extern QString StrRedirectNoAddress;
+extern QString StrRedirectTooLong;
+extern QString StrRedirectUnreadable;
 
 // Entry points.
 void InitSparkle();

@@ -1,8 +1,13 @@
 // The update checker against feeds served on 127.0.0.1: the events the program's
 // updater logs, the checker's own messages, and the event log window.
 #include <QElapsedTimer>
+#include <QLabel>
 #include <QLoggingCategory>
+#include <QMessageBox>
 #include <QSignalSpy>
+#include <QTextLayout>
+#include <memory>
+#include <optional>
 
 #include "update/TSUUpdater.h"
 #include "update_fixture.h"
@@ -232,6 +237,187 @@ TEST_F(CheckerTest, RedirectLoopIsReportedAsTooManyRedirects) {
   EXPECT_EQ(server.paths.size(), 6);
   ASSERT_EQ(boxes.shown.size(), 1u);
   EXPECT_EQ(boxes.shown[0].text, "Your application Tarvelo is uptodate.");
+}
+
+// One text of the checker's messages in English and French.
+struct Words {
+  const char* english;
+  const char* french;
+  QString In(int lang) const { return QString::fromUtf8(lang == 1 ? french : english); }
+};
+const Words kResearchAt{"Research at:", "La recherche à l'adresse:"};
+const Words kWarningTitle{"Warning !", "Attention !"};
+const Words kNoAddress{
+    "The update feed sent the check to no address (a redirect that names none); it was stopped.",
+    "Le flux de mises à jour n'a renvoyé la vérification vers aucune adresse (une redirection "
+    "qui n'en donne pas) ; elle a été arrêtée."};
+const Words kTooLong{
+    "The update feed sends the check to an address that is too long (%1 characters, more than "
+    "%2); it was not followed: %3",
+    "Le flux de mises à jour renvoie la vérification vers une adresse trop longue (%1 caractères, "
+    "plus de %2) ; elle n'a pas été suivie : %3"};
+const Words kUnreadable{
+    "The update feed sends the check to an address too long to be read; it was not followed.",
+    "Le flux de mises à jour renvoie la vérification vers une adresse trop longue pour être lue ; "
+    "elle n'a pas été suivie."};
+
+// How a message quotes an address: whole up to 200 characters, else its first 200 and
+// an ellipsis.
+QString Quote(const QString& address) {
+  return address.size() <= 200 ? address : address.left(200) + QChar(0x2026);
+}
+
+// The message as read: the zero-width spaces that let an address wrap are not read.
+QString Read(const platform::ShownMessage& m) {
+  return QString(m.text).remove(QChar(0x200B));
+}
+
+// Shows the message as the program does and lays its text out in the box's label, as the
+// label wraps it: no line may be wider than the label, or the box would cut it.
+void ExpectWholeInItsBox(const platform::ShownMessage& m) {
+  const std::unique_ptr<QMessageBox> box = platform::MakeMessageBox(m);
+  box->show();
+  QCoreApplication::processEvents();
+  const auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+  ASSERT_NE(label, nullptr);
+  const int width = label->contentsRect().width();
+  ASSERT_GT(width, 0);
+  for (const QString& paragraph : label->text().split(u'\n')) {
+    QTextLayout layout(paragraph, label->font());
+    QTextOption option;
+    option.setWrapMode(QTextOption::WordWrap);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+      line.setLineWidth(width);
+      EXPECT_LE(line.naturalTextWidth(), width)
+          << paragraph.mid(line.textStart(), line.textLength()).toStdString();
+    }
+    layout.endLayout();
+  }
+  box->hide();
+}
+
+// A loopback address of exactly `length` characters.
+QString AddressOfLength(const LoopbackServer& server, qsizetype length) {
+  const QString head = server.Url(QStringLiteral("/"));
+  return head + QString(length - head.size(), u'a');
+}
+
+// A redirect that names no address, or one no feed could have, ends the check with a
+// message that says which, in the language of the program, and quotes no more than the
+// first 200 characters of an address; nothing after the redirect is asked for.
+TEST_F(CheckerTest, RedirectWithoutAUsableAddressSaysWhy) {
+  server.body = Feed({Item("Tarvelo 0.1", "0.1.0", "https://www.quorvane.example/", "S")});
+  const QString long70k = AddressOfLength(server, 70000);
+  struct Case {
+    const char* name;
+    std::optional<QString> location;   // none: the answer has no Location line
+    QString says[2];                    // the message's last line, English and French
+  };
+  const Case cases[] = {
+      {"no Location", std::nullopt, {kNoAddress.In(0), kNoAddress.In(1)}},
+      {"empty Location", QString(), {kNoAddress.In(0), kNoAddress.In(1)}},
+      {"blank Location", QStringLiteral(" \t "), {kNoAddress.In(0), kNoAddress.In(1)}},
+      {"70,000 characters",
+       long70k,
+       {kTooLong.In(0).arg("70000", "8000", long70k.left(200) + QChar(0x2026)),
+        kTooLong.In(1).arg("70000", "8000", long70k.left(200) + QChar(0x2026))}},
+      {"8,001 characters",
+       AddressOfLength(server, 8001),
+       {kTooLong.In(0).arg("8001", "8000", Quote(AddressOfLength(server, 8001))),
+        kTooLong.In(1).arg("8001", "8000", Quote(AddressOfLength(server, 8001)))}},
+      {"1 MB", AddressOfLength(server, 1 << 20), {kUnreadable.In(0), kUnreadable.In(1)}},
+  };
+  for (int lang : {0, 1}) {
+    SetLanguage(lang);
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.name) + (lang ? " in French" : " in English"));
+      server.redirects.clear();
+      server.paths.clear();
+      server.redirects[QStringLiteral("/appcast.xml")] = c.location;
+      boxes.shown.clear();
+      boxes.AnswerAllWith(platform::kMsgOk);
+      Check(server.Url());
+      EXPECT_TRUE(LogRows().isEmpty());
+      // Only the feed is asked for (the network layer may ask twice for it after an
+      // answer whose head it could not read), never the address of the redirect.
+      EXPECT_FALSE(server.paths.isEmpty());
+      EXPECT_EQ(server.paths.count("/appcast.xml"), server.paths.size())
+          << server.paths.join(' ').left(300).toStdString();
+      ASSERT_EQ(boxes.shown.size(), 1u);
+      EXPECT_EQ(Read(boxes.shown[0]),
+                kResearchAt.In(lang) + "\n" + server.Url() + "\n" + c.says[lang]);
+      EXPECT_EQ(boxes.shown[0].title, kWarningTitle.In(lang));
+      ExpectWholeInItsBox(boxes.shown[0]);
+    }
+  }
+}
+
+// The longest address the checker follows: 8,000 characters.
+TEST_F(CheckerTest, RedirectToAnAddressOf8000CharactersIsFollowed) {
+  server.body = Feed({Item("Tarvelo 0.1", "0.1.0", "https://www.quorvane.example/", "S")});
+  const QString address = AddressOfLength(server, 8000);
+  server.redirects[QStringLiteral("/appcast.xml")] = address;
+  boxes.AnswerAllWith(platform::kMsgOk);
+  Check(server.Url());
+  ASSERT_EQ(server.paths.size(), 2);
+  EXPECT_EQ(server.paths[1].size(), 8000 - server.Url(QString()).size());
+  EXPECT_EQ(Texts(boxes), QStringList{"Your application Tarvelo is uptodate."});
+}
+
+// Every address a message quotes, whoever made it long, is cut after 200 characters,
+// and never inside a character.
+TEST_F(CheckerTest, LongAddressesAreQuotedByTheirFirst200Characters) {
+  const QByteArray feed = Feed({Item("Tarvelo 0.1", "0.1.0", "https://www.quorvane.example/", "S")});
+  const QString elsewhere = QStringLiteral("https://www.quorvane.example/") + QString(3000, u'b');
+  // A character outside the basic plane that would straddle the 200th position.
+  const QString straddling = QStringLiteral("https://www.quorvane.example/") +
+                             QString(199 - 29, u'c') + QString::fromUtf8("\xF0\x9F\x98\x80") +
+                             QString(50, u'd');
+  struct Case {
+    const char* name;
+    QString feedPath;    // the feed's own path
+    QString location;    // where the feed sends the check; empty: nowhere
+    QByteArray status;
+    QString lastLine;    // the end of the message; empty: the network layer's own words
+  };
+  const QString longPath = QStringLiteral("/") + QString(500, u'f') + QStringLiteral(".xml");
+  const Case cases[] = {
+      {"3,000 characters elsewhere", "/appcast.xml", elsewhere, "200 OK",
+       "The update feed sends the check to an address that is not allowed: " +
+           elsewhere.left(200) + QChar(0x2026)},
+      {"a character across the cut", "/appcast.xml", straddling, "200 OK",
+       "The update feed sends the check to an address that is not allowed: " +
+           straddling.left(199) + QChar(0x2026)},
+      {"a feed of 500 characters not found", longPath, {}, "404 Not Found", {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    server.body = feed;
+    server.status = c.status;
+    server.redirects.clear();
+    if (!c.location.isEmpty()) server.redirects[c.feedPath] = c.location;
+    boxes.shown.clear();
+    boxes.AnswerAllWith(platform::kMsgOk);
+    const QString url = server.Url(c.feedPath);
+    Check(url);
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    const QString text = Read(boxes.shown[0]);
+    const QStringList lines = text.split(u'\n');
+    ASSERT_EQ(lines.size(), 3);
+    EXPECT_EQ(lines[0], "Research at:");
+    EXPECT_EQ(lines[1], Quote(url));
+    if (!c.lastLine.isEmpty()) {
+      EXPECT_EQ(lines[2], c.lastLine);
+    } else {
+      // The network layer's own words name the address too: quoted as well.
+      EXPECT_TRUE(lines[2].contains(Quote(url))) << lines[2].toStdString();
+    }
+    const QString& longOne = c.location.isEmpty() ? url : c.location;
+    EXPECT_FALSE(text.contains(longOne.left(201))) << lines[2].toStdString();
+    ExpectWholeInItsBox(boxes.shown[0]);
+  }
 }
 
 // A server that sends one byte every five seconds: the check still ends thirty seconds

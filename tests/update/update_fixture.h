@@ -17,6 +17,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "app/App.h"
@@ -49,8 +50,9 @@ class LoopbackServer {
           request_.clear();
           const auto moved = redirects.find(QString::fromLatin1(path));
           if (moved != redirects.end()) {
-            s->write("HTTP/1.1 302 Found\r\nLocation: " + moved->second.toUtf8() +
-                     "\r\nContent-Length: 0\r\nConnection: close\r\n\r\n");
+            QByteArray head = "HTTP/1.1 302 Found\r\n";
+            if (moved->second) head += "Location: " + moved->second->toUtf8() + "\r\n";
+            s->write(head + "Content-Length: 0\r\nConnection: close\r\n\r\n");
             s->disconnectFromHost();
             return;
           }
@@ -96,7 +98,8 @@ class LoopbackServer {
   QByteArray body;
   bool sendLength = true;      // false: the body's end is told by closing the connection
   int dripMs = 0;              // above 0: the body comes one byte per this many ms
-  std::map<QString, QString> redirects;   // path -> Location of a 302 answer
+  // path -> Location of a 302 answer; none: the answer has no Location line at all
+  std::map<QString, std::optional<QString>> redirects;
   int requests = 0;
   QStringList paths;           // the paths asked for, in order
 
