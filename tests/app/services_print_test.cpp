@@ -173,13 +173,12 @@ TEST(PrintPlacement, FillsTheWidthOrTheHeight) {
     AppSvc::PrintPlacement expected;
   };
   const Case cases[] = {
-      // Wider than high: the width is filled and the picture centred in height; the
-      // line starts a tenth of the width from the page's origin.
-      {900, 600, 806, 523, -36, -18, {36, 23, 770, 513, 77, 48}},
-      {1140, 656, 783, 559, 0, 0, {0, 54, 783, 450, 78, 76}},
+      // Wider than high: the width is filled and the picture centred in height.
+      {900, 600, 806, 523, -36, -18, {36, 23, 770, 513}},
+      {1140, 656, 783, 559, 0, 0, {0, 54, 783, 450}},
       // As high as wide: the height is filled and the picture centred in width.
-      {600, 600, 783, 559, 0, 0, {112, 0, 559, 559, 167, 27}},
-      {400, 800, 523, 806, -36, -18, {100, 18, 394, 788, 139, 39}},
+      {600, 600, 783, 559, 0, 0, {112, 0, 559, 559}},
+      {400, 800, 523, 806, -36, -18, {100, 18, 394, 788}},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(AppSvc::PlacePicture(c.w, c.h, c.printableWidth, c.printableHeight, c.left, c.top),
@@ -195,14 +194,14 @@ TEST(PrintPlacement, StaysWithinThePrintableArea) {
   };
   const Case cases[] = {
       // The arithmetic above, where it fits.
-      {1140, 656, 770, 559, -36, -18, {36, 86, 734, 422, 73, 107}},
-      {400, 800, 523, 806, -36, -18, {100, 18, 394, 788, 139, 39}},
+      {1140, 656, 770, 559, -36, -18, {36, 86, 734, 422}},
+      {400, 800, 523, 806, -36, -18, {100, 18, 394, 788}},
       // A picture a little wider than high on a wide page: filling the width would run
       // off the bottom, so the picture is fitted and centred.
-      {700, 600, 770, 559, -36, -18, {59, 0, 652, 559, 124, 27}},
+      {700, 600, 770, 559, -36, -18, {59, 0, 652, 559}},
       // Filling the height of a tall page with a picture nearly as wide would run off
       // the side.
-      {500, 510, 400, 806, -18, -36, {0, 199, 400, 408, 40, 219}},
+      {500, 510, 400, 806, -18, -36, {0, 199, 400, 408}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.w);
@@ -454,8 +453,7 @@ TEST_F(PrintedPage, DefaultPrintsLieInsideThePrintableArea) {
         }
         EXPECT_GT(inkedRows, band.height() / 3);
         EXPECT_GT(band.height(), 2 * font.pixelSize());   // the long line takes several rows
-        // The frame is there on all four sides (the line may lie above a tall picture,
-        // a twentieth of its height from the top of the printable area).
+        // The frame is there on all four sides, none of it under the line's band.
         const QPoint mid = expected.center();
         const QPoint sides[] = {{expected.left() + 3, mid.y()}, {expected.right() - 3, mid.y()},
                                 {mid.x(), expected.top() + 3}, {mid.x(), expected.bottom() - 3}};
