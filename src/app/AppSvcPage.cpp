@@ -234,13 +234,18 @@ std::optional<CaptionedPlacement> PlaceWithCaption(int32_t w, int32_t h, const P
   return out;
 }
 
-QImage CaptionedPicture(const QImage& picture, const QString& line) {
-  if (line.isEmpty() || picture.isNull()) return picture;
+QFont PictureCaptionFont() {
   // The labels' family at a size a 900-pixel picture holds in about two lines.
   QFont font;
   font.setFamilies({QStringLiteral("Arial")});
   font.setPixelSize(14);
-  const int32_t margin = 8;
+  return font;
+}
+
+QImage CaptionedPicture(const QImage& picture, const QString& line) {
+  if (line.isEmpty() || picture.isNull()) return picture;
+  const QFont font = PictureCaptionFont();
+  const int32_t margin = kPictureCaptionMargin;
   const int32_t width = std::max(1, picture.width() - 2 * margin);
   const int32_t height = CaptionHeight(line, font, &picture, width);
   const int32_t band = height + 2 * margin;

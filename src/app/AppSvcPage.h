@@ -111,8 +111,12 @@ std::optional<CaptionedPlacement> PlaceWithCaption(int32_t w, int32_t h, const P
                                                    const std::function<int32_t(int32_t)>& lineHeight,
                                                    int32_t gap);
 
-// The saved picture: `picture` under a white band holding `line` in the labels' font,
-// wrapped to the picture's width; the picture alone when the line is empty.
+// The saved picture: `picture` under a white band holding `line` in the labels' family
+// (PictureCaptionFont), broken between words to the picture's width less a margin of
+// kPictureCaptionMargin pixels on each side, with that margin above and below the text;
+// the picture alone when the line is empty.
 QImage CaptionedPicture(const QImage& picture, const QString& line);
+QFont PictureCaptionFont();
+constexpr int32_t kPictureCaptionMargin = 8;
 
 }  // namespace AppSvc
