@@ -99,10 +99,12 @@ void App::DoPrint() {
   painter.setClipRect(QRect(0, 0, page.printableWidth, page.printableHeight));
   const AppSvc::PrintPlacement& at = p->picture;
   painter.drawImage(QRect(at.x, at.y, at.width, at.height), *picture, QRect(0, 0, w, h));
-  // The line above the picture, wrapped to its width.
+  // The line above the picture, broken between words to its width.
   painter.setFont(font);
   painter.setPen(Qt::black);
-  if (!p->line.isEmpty()) painter.drawText(p->line, Qt::TextWordWrap | Qt::AlignLeft, line);
+  if (!p->line.isEmpty())
+    AppSvc::DrawCaption(painter, p->line,
+                        AppSvc::CaptionLines(line, font, PtrSp.get(), p->line.width()));
   painter.end();
 }
 

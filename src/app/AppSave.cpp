@@ -11,7 +11,6 @@
 #include "app/AppSvcPage.h"
 #include "phasespace/MW.h"
 #include "platform/FileRef.h"
-#include "platform/Graphics.h"
 #include "platform/MsgBox.h"
 #include "platform/Seams.h"
 #include "platform/WholeFile.h"

@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFontMetrics>
+#include <QFontMetricsF>
 #include <QPainter>
 #include <QList>
 #include <QPageLayout>
@@ -12,6 +13,7 @@
 
 #include "app/App.h"
 #include "platform/Numbers.h"
+#include "platform/TextWrap.h"
 
 namespace AppSvc {
 
@@ -128,16 +130,12 @@ PrintPlacement PlacePicture(int32_t w, int32_t h, int32_t printableWidth,
     p.height = ToInt32(p.width / r);
     p.x = Add32(0, -static_cast<int64_t>(pageLeft));
     p.y = ToInt32(Add32(printableHeight, -static_cast<int64_t>(p.height)) / 2.0 - pageTop);
-    p.textX = ToInt32(p.width / 10.0);
-    p.textY = ToInt32(p.y + p.height / 20.0);
   } else {
     // As high as wide or higher: fill the height, centre in width.
     p.height = Add32(printableHeight, pageTop);
     p.width = ToInt32(p.height * r);
     p.x = ToInt32(Add32(printableWidth, -static_cast<int64_t>(p.width)) / 2.0 - pageLeft);
     p.y = Add32(0, -static_cast<int64_t>(pageTop));
-    p.textX = ToInt32(p.x + p.width / 10.0);
-    p.textY = ToInt32(p.height / 20.0);
   }
   return p;
 }
@@ -156,7 +154,6 @@ std::optional<PrintPlacement> PlaceOnPage(int32_t w, int32_t h, const PageReport
   const PrintPlacement p = PlacePicture(w, h, pw, ph, page.left, page.top);
   if (InsidePrintableArea(p, pw, ph)) return p;
   // The whole picture at the largest size the area holds, centred.
-  using platform::ToInt32;
   PrintPlacement fit;
   if (double(pw) / w <= double(ph) / h) {
     fit.width = pw;
@@ -167,8 +164,6 @@ std::optional<PrintPlacement> PlaceOnPage(int32_t w, int32_t h, const PageReport
   }
   fit.x = (pw - fit.width) / 2;
   fit.y = (ph - fit.height) / 2;
-  fit.textX = ToInt32(fit.x + fit.width / 10.0);
-  fit.textY = ToInt32(fit.y + fit.height / 20.0);
   return fit;
 }
 
@@ -180,12 +175,24 @@ QFont CaptionFont(const QPaintDevice* device, int points) {
   return font;
 }
 
+QStringList CaptionLines(const QString& line, const QFont& font, const QPaintDevice* device,
+                         int32_t width) {
+  if (line.isEmpty() || width <= 0) return {};
+  return platform::WrapAtBlanks(line, QFontMetricsF(font, const_cast<QPaintDevice*>(device)), width);
+}
+
 int32_t CaptionHeight(const QString& line, const QFont& font, const QPaintDevice* device,
                       int32_t width) {
-  if (line.isEmpty() || width <= 0) return 0;
+  const QStringList lines = CaptionLines(line, font, device, width);
+  if (lines.isEmpty()) return 0;
+  // Measured as DrawCaption draws them: one under the other, none wrapped again.
   const QFontMetrics metrics(font, const_cast<QPaintDevice*>(device));
-  return metrics.boundingRect(QRect(0, 0, width, 1 << 24), Qt::TextWordWrap | Qt::AlignLeft, line)
+  return metrics.boundingRect(QRect(0, 0, width, 1 << 24), Qt::AlignLeft, lines.join(u'\n'))
       .height();
+}
+
+void DrawCaption(QPainter& painter, const QRect& band, const QStringList& lines) {
+  if (!lines.isEmpty()) painter.drawText(band, Qt::AlignLeft, lines.join(u'\n'));
 }
 
 int32_t CaptionGap(const QPaintDevice* device) {
@@ -227,13 +234,18 @@ std::optional<CaptionedPlacement> PlaceWithCaption(int32_t w, int32_t h, const P
   return out;
 }
 
-QImage CaptionedPicture(const QImage& picture, const QString& line) {
-  if (line.isEmpty() || picture.isNull()) return picture;
+QFont PictureCaptionFont() {
   // The labels' family at a size a 900-pixel picture holds in about two lines.
   QFont font;
   font.setFamilies({QStringLiteral("Arial")});
   font.setPixelSize(14);
-  const int32_t margin = 8;
+  return font;
+}
+
+QImage CaptionedPicture(const QImage& picture, const QString& line) {
+  if (line.isEmpty() || picture.isNull()) return picture;
+  const QFont font = PictureCaptionFont();
+  const int32_t margin = kPictureCaptionMargin;
   const int32_t width = std::max(1, picture.width() - 2 * margin);
   const int32_t height = CaptionHeight(line, font, &picture, width);
   const int32_t band = height + 2 * margin;
@@ -242,7 +254,8 @@ QImage CaptionedPicture(const QImage& picture, const QString& line) {
   QPainter painter(&out);
   painter.setFont(font);
   painter.setPen(Qt::black);
-  painter.drawText(QRect(margin, margin, width, height), Qt::TextWordWrap | Qt::AlignLeft, line);
+  DrawCaption(painter, QRect(margin, margin, width, height),
+              CaptionLines(line, font, &picture, width));
   painter.drawImage(0, band, picture);
   painter.end();
   return out;

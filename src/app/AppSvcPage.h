@@ -10,9 +10,11 @@
 #include <QImage>
 #include <QRect>
 #include <QString>
+#include <QStringList>
 #include <optional>
 
 class App;
+class QPainter;
 class QPrinter;
 
 namespace AppSvc {
@@ -59,12 +61,11 @@ void TakeFallbackPage(App& a);
 // HPixelsPerMM and VPixelsPerMM from the resolutions.
 void TakePixelsPerMM(App& a);
 
-// Where the picture (`w` x `h` pixels) goes on the page, in the page's coordinates, and
-// where a line written over the picture would start (textX, textY). Printing puts the
-// line above the picture instead (PlaceWithCaption), so nothing it prints covers the plot.
+// Where the picture (`w` x `h` pixels) goes on the page, in the page's coordinates. Its
+// information line goes in a band above it (PlaceWithCaption), so nothing printed covers
+// the plot.
 struct PrintPlacement {
   int32_t x = 0, y = 0, width = 0, height = 0;
-  int32_t textX = 0, textY = 0;
   bool operator==(const PrintPlacement&) const = default;
 };
 PrintPlacement PlacePicture(int32_t w, int32_t h, int32_t printableWidth,
@@ -76,20 +77,26 @@ bool InsidePrintableArea(const PrintPlacement& p, int32_t printableWidth, int32_
 
 // The placement used for printing on `page`: PlacePicture on the page's own figures;
 // should that leave the printable area (a picture nearly as high as wide on a wide
-// page, say), the picture is fitted into the area and centred instead, its line a tenth
-// of its width in and a twentieth of its height down. Nothing when the printable area or
-// the picture is empty.
+// page, say), the picture is fitted into the area and centred instead. Nothing when the
+// printable area or the picture is empty.
 std::optional<PrintPlacement> PlaceOnPage(int32_t w, int32_t h, const PageReport& page);
 
 // The information line goes above the picture, in a band of its own, wrapped to the
 // picture's width: drawn over the picture it would cover graduation labels and dots,
-// and a line longer than the page or the picture is wide would be cut.
+// and a line longer than the page or the picture is wide would be cut. It is broken
+// between words only (platform::WrapAtBlanks), never inside a number or a name.
 //
 // The font of the line on `device`: Arial, `points` points at the device's resolution.
 QFont CaptionFont(const QPaintDevice* device, int points);
-// The height the line takes on `device` in `font`, wrapped to `width` (0 for no text).
+// The lines of `line` on `device` in `font` in a band `width` wide (none for no text).
+QStringList CaptionLines(const QString& line, const QFont& font, const QPaintDevice* device,
+                         int32_t width);
+// The height those lines take (0 for no text).
 int32_t CaptionHeight(const QString& line, const QFont& font, const QPaintDevice* device,
                       int32_t width);
+// Draws `lines` (CaptionLines for the band's width) from the top-left corner of `band`,
+// one under the other, in the painter's font.
+void DrawCaption(QPainter& painter, const QRect& band, const QStringList& lines);
 // Space between the line's band and the picture, in the device's pixels.
 int32_t CaptionGap(const QPaintDevice* device);
 
@@ -104,8 +111,12 @@ std::optional<CaptionedPlacement> PlaceWithCaption(int32_t w, int32_t h, const P
                                                    const std::function<int32_t(int32_t)>& lineHeight,
                                                    int32_t gap);
 
-// The saved picture: `picture` under a white band holding `line` in the labels' font,
-// wrapped to the picture's width; the picture alone when the line is empty.
+// The saved picture: `picture` under a white band holding `line` in the labels' family
+// (PictureCaptionFont), broken between words to the picture's width less a margin of
+// kPictureCaptionMargin pixels on each side, with that margin above and below the text;
+// the picture alone when the line is empty.
 QImage CaptionedPicture(const QImage& picture, const QString& line);
+QFont PictureCaptionFont();
+constexpr int32_t kPictureCaptionMargin = 8;
 
 }  // namespace AppSvc

@@ -30,6 +30,7 @@
 #include "phasespace/MWCommon.h"
 #include "phasespace/Monitor.h"
 #include "platform/Guard.h"
+#include "platform/TextWrap.h"
 #include "platform/Yield.h"
 
 QPointer<MW> MW::instance_;
@@ -181,7 +182,8 @@ void MW::_CreateControls0() {
   Cnvs->setGeometry(20, 52, 913, 570);
   Cnvs->installEventFilter(this);
 
-  STError = new QLabel(central);
+  // Broken into lines between words only, so that no number or name is split.
+  STError = new platform::WrapAtBlanksLabel(central);
   STError->setObjectName(QStringLiteral("STError"));
   {
     QFont f = STError->font();
@@ -199,7 +201,6 @@ void MW::_CreateControls0() {
     const int height = std::min(lines, 52);
     STError->setGeometry(458, 52 - height, 475, height);
   }
-  STError->setWordWrap(true);
   STError->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
   STError->setAutoFillBackground(true);
   STError->setTextInteractionFlags(Qt::NoTextInteraction);

@@ -126,6 +126,8 @@ class MW : public QMainWindow {
 
   // Controls (objectName = member name).
   MWCanvas* Cnvs = nullptr;
+  // The information line: a platform::WrapAtBlanksLabel, whose text is the line as the
+  // runs wrote it; the label breaks it between words on its own.
   QLabel* STError = nullptr;
   QPushButton* PBParams = nullptr;
   QLabel* STMousePos = nullptr;

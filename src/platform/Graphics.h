@@ -1,8 +1,11 @@
 #pragma once
 // A drawing surface over a QImage (or any paint device, e.g. a printer page) that
 // keeps its pen colour, font name, size, bold and italic between uses, so that text
-// drawn later (the stamp of a saved picture) takes the attributes the window's drawing
-// left. One painter stays open until Flush() or destruction.
+// drawn later takes the attributes set before it: the main window sets the labels' font
+// and the pen colour on its picture's surface, and the graduation labels and dots drawn
+// afterwards take them. (The saved picture and the printed page write their
+// information line with a painter and a font of their own, not through this surface.)
+// One painter stays open until Flush() or destruction.
 // No antialiasing; lines are 1-pixel cosmetic pens. Rectangles and ovals of width w
 // and height h cover exactly the pixels x .. x+w-1 and y .. y+h-1 (outlines included);
 // a line covers both of its end points.

@@ -2,6 +2,7 @@
 // the placement of the picture on the page, and a real one-page print to a PDF file.
 #include <QApplication>
 #include <QComboBox>
+#include <QFontMetricsF>
 #include <QFileInfo>
 #include <QImage>
 #include <QLineEdit>
@@ -16,8 +17,10 @@
 #include <QStandardPaths>
 #include <QTest>
 #include <QTimer>
+#include <algorithm>
 
 #include "app/AppSvcPage.h"
+#include "line_breaks.h"
 #include "pdf_page_setup.h"
 #include "phasespace/MW.h"
 #include "platform/Graphics.h"
@@ -173,13 +176,12 @@ TEST(PrintPlacement, FillsTheWidthOrTheHeight) {
     AppSvc::PrintPlacement expected;
   };
   const Case cases[] = {
-      // Wider than high: the width is filled and the picture centred in height; the
-      // line starts a tenth of the width from the page's origin.
-      {900, 600, 806, 523, -36, -18, {36, 23, 770, 513, 77, 48}},
-      {1140, 656, 783, 559, 0, 0, {0, 54, 783, 450, 78, 76}},
+      // Wider than high: the width is filled and the picture centred in height.
+      {900, 600, 806, 523, -36, -18, {36, 23, 770, 513}},
+      {1140, 656, 783, 559, 0, 0, {0, 54, 783, 450}},
       // As high as wide: the height is filled and the picture centred in width.
-      {600, 600, 783, 559, 0, 0, {112, 0, 559, 559, 167, 27}},
-      {400, 800, 523, 806, -36, -18, {100, 18, 394, 788, 139, 39}},
+      {600, 600, 783, 559, 0, 0, {112, 0, 559, 559}},
+      {400, 800, 523, 806, -36, -18, {100, 18, 394, 788}},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(AppSvc::PlacePicture(c.w, c.h, c.printableWidth, c.printableHeight, c.left, c.top),
@@ -195,14 +197,14 @@ TEST(PrintPlacement, StaysWithinThePrintableArea) {
   };
   const Case cases[] = {
       // The arithmetic above, where it fits.
-      {1140, 656, 770, 559, -36, -18, {36, 86, 734, 422, 73, 107}},
-      {400, 800, 523, 806, -36, -18, {100, 18, 394, 788, 139, 39}},
+      {1140, 656, 770, 559, -36, -18, {36, 86, 734, 422}},
+      {400, 800, 523, 806, -36, -18, {100, 18, 394, 788}},
       // A picture a little wider than high on a wide page: filling the width would run
       // off the bottom, so the picture is fitted and centred.
-      {700, 600, 770, 559, -36, -18, {59, 0, 652, 559, 124, 27}},
+      {700, 600, 770, 559, -36, -18, {59, 0, 652, 559}},
       // Filling the height of a tall page with a picture nearly as wide would run off
       // the side.
-      {500, 510, 400, 806, -18, -36, {0, 199, 400, 408, 40, 219}},
+      {500, 510, 400, 806, -18, -36, {0, 199, 400, 408}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.w);
@@ -454,8 +456,7 @@ TEST_F(PrintedPage, DefaultPrintsLieInsideThePrintableArea) {
         }
         EXPECT_GT(inkedRows, band.height() / 3);
         EXPECT_GT(band.height(), 2 * font.pixelSize());   // the long line takes several rows
-        // The frame is there on all four sides (the line may lie above a tall picture,
-        // a twentieth of its height from the top of the printable area).
+        // The frame is there on all four sides, none of it under the line's band.
         const QPoint mid = expected.center();
         const QPoint sides[] = {{expected.left() + 3, mid.y()}, {expected.right() - 3, mid.y()},
                                 {mid.x(), expected.top() + 3}, {mid.x(), expected.bottom() - 3}};
@@ -473,6 +474,111 @@ TEST_F(PrintedPage, DefaultPrintsLieInsideThePrintableArea) {
     }
   }
   EXPECT_EQ(pages, 12);
+}
+
+// The lines of text on the first page of `pdf` as the PDF holds them (read back by
+// the PDF text extractor), from top to bottom: the words of each, and where each ends,
+// in points from the page's top-left corner. Empty when the extractor is missing.
+struct PrintedLine {
+  QString text;   // its words, a blank between two
+  double left = 0, right = 0, top = 0;
+};
+std::vector<PrintedLine> PrintedLines(const QString& pdf, const QString& folder) {
+  std::vector<PrintedLine> out;
+  const QString extractor = QStandardPaths::findExecutable("pdftotext");
+  if (extractor.isEmpty()) return out;
+  const QString html = folder + "/words.html";
+  if (QProcess::execute(extractor, {"-bbox-layout", "-f", "1", "-l", "1", pdf, html}) != 0) return out;
+  QFile f(html);
+  if (!f.open(QIODevice::ReadOnly)) return out;
+  const QString page = QString::fromUtf8(f.readAll());
+  const QRegularExpression line(
+      R"re(<line xMin="([-\d.]+)" yMin="([-\d.]+)" xMax="([-\d.]+)" yMax="[-\d.]+">(.*?)</line>)re",
+      QRegularExpression::DotMatchesEverythingOption);
+  const QRegularExpression word(R"re(<word [^>]*>(.*?)</word>)re");
+  for (auto m = line.globalMatch(page); m.hasNext();) {
+    const QRegularExpressionMatch l = m.next();
+    QStringList words;
+    for (auto w = word.globalMatch(l.captured(4)); w.hasNext();) {
+      QString text = w.next().captured(1);
+      text.replace("&lt;", "<").replace("&gt;", ">").replace("&quot;", "\"").replace("&#39;", "'");
+      words << text.replace("&amp;", "&");
+    }
+    out.push_back({words.join(u' '), l.captured(1).toDouble(), l.captured(3).toDouble(),
+                   l.captured(2).toDouble()});
+  }
+  std::sort(out.begin(), out.end(), [](const PrintedLine& a, const PrintedLine& b) { return a.top < b.top; });
+  return out;
+}
+
+TEST_F(PrintedPage, TheBandBreaksTheLineBetweenWordsOnly) {
+  if (QStandardPaths::findExecutable("pdftotext").isEmpty()) GTEST_SKIP() << "pdftotext not installed";
+  // The lines the runs write, on pages of both orientations, over the picture of a
+  // 1280-pixel screen's window and over a tall one (a narrow band).
+  const QSize pictures[] = {QSize(1140, 656), QSize(400, 800)};
+  int widest = 0;
+  for (const InformationLine& info : RealInformationLines()) {
+    for (int32_t orientation : {2, 1}) {
+      for (QSize picture : pictures) {
+        SCOPED_TRACE(QString("%1, orientation %2, %3 x %4: %5")
+                         .arg(info.run)
+                         .arg(orientation)
+                         .arg(picture.width())
+                         .arg(picture.height())
+                         .arg(info.text)
+                         .toStdString());
+        QFile::remove(pdf);
+        app->PtrSp.reset();
+        app->Orientation = orientation;
+        app->DefaultPrinter();
+        ASSERT_TRUE(app->PrinterExist);
+        Prepare(picture);
+        MW::Get()->STError->setText(info.text);
+        platform::hooks().printDialog = [](QPrintDialog*) { return int(QDialog::Accepted); };
+        platform::MsgBoxRecorder boxes;
+        app->DoPrint();
+        ASSERT_TRUE(boxes.shown.empty());
+
+        // Where the band lies on the page, and the lines it holds.
+        const AppSvc::PageReport report = AppSvc::ReadPageSetup(*app->PtrSp);
+        const QFont font = AppSvc::CaptionFont(app->PtrSp.get(), 10);
+        const std::optional<AppSvc::CaptionedPlacement> placed = AppSvc::PlaceWithCaption(
+            picture.width(), picture.height(), report,
+            [&](int32_t width) { return AppSvc::CaptionHeight(info.text, font, app->PtrSp.get(), width); },
+            AppSvc::CaptionGap(app->PtrSp.get()));
+        ASSERT_TRUE(placed);
+        const QRect band =
+            placed->line.translated(app->PtrSp->pageLayout().paintRectPoints().topLeft());
+        widest = std::max(widest, band.width());
+        const QStringList expected =
+            AppSvc::CaptionLines(info.text, font, app->PtrSp.get(), band.width());
+        EXPECT_TRUE(BrokenAtBlanksOnly(info.text, expected));
+
+        // What the paper shows: the text's words, in the band, broken only at blanks,
+        // every line within the band's width.
+        QStringList printed;
+        for (const PrintedLine& l : PrintedLines(pdf, dir.path())) {
+          if (l.top < band.top() - 1 || l.top > band.bottom()) continue;
+          printed << l.text;
+          EXPECT_GE(l.left, band.left() - 0.5) << l.text.toStdString();
+          EXPECT_LE(l.right, band.right() + 1.5) << l.text.toStdString();
+        }
+        EXPECT_EQ(printed.join(" | ").toStdString(), expected.join(" | ").toStdString());
+        EXPECT_TRUE(BrokenAtBlanksOnly(info.text, printed));
+      }
+    }
+  }
+  // At any narrower band down to 150 points, too.
+  ASSERT_GT(widest, 500);
+  const QFont font = AppSvc::CaptionFont(app->PtrSp.get(), 10);
+  const QFontMetricsF metrics(font, app->PtrSp.get());
+  for (const InformationLine& info : RealInformationLines()) {
+    for (int width = widest; width >= 150; --width) {
+      const QStringList lines = AppSvc::CaptionLines(info.text, font, app->PtrSp.get(), width);
+      ASSERT_TRUE(BrokenAtBlanksOnly(info.text, lines)) << width << ": " << info.text.toStdString();
+      ASSERT_TRUE(EachLineFits(lines, metrics, width)) << width << ": " << info.text.toStdString();
+    }
+  }
 }
 
 TEST_F(PrintedPage, AnEmptyPrintableAreaPrintsNothingAndSaysSo) {

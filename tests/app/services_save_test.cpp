@@ -4,6 +4,8 @@
 #include <QDir>
 #include <cerrno>
 #include <QFileDialog>
+#include <QFontMetrics>
+#include <QFontMetricsF>
 #include <QLineEdit>
 #include <QTest>
 #include <QTimer>
@@ -11,6 +13,7 @@
 #include <QLabel>
 
 #include "app/AppSvcPage.h"
+#include "line_breaks.h"
 #include "phasespace/MW.h"
 #include "services_fixture.h"
 #include "texts/SabirTarvelo.h"
@@ -82,6 +85,81 @@ TEST(CaptionedPicture, TheLineStandsWholeAboveThePlot) {
     // The wrapped line keeps clear of the right edge (nothing cut).
     for (int y = 0; y < band; ++y) EXPECT_GT(qGray(out.pixel(out.width() - 3, y)), 200) << y;
   }
+}
+
+// The rightmost column inked in the rows `y0` .. `y1` (excluded), -1 when none.
+int RightmostInk(const QImage& img, int y0, int y1) {
+  int right = -1;
+  for (int y = y0; y < y1; ++y)
+    for (int x = img.width() - 1; x > right; --x)
+      if (qGray(img.pixel(x, y)) < 160) right = x;
+  return right;
+}
+
+TEST(CaptionedPicture, TheBandBreaksTheLineBetweenWordsOnly) {
+  const QFont font = AppSvc::PictureCaptionFont();
+  const int margin = AppSvc::kPictureCaptionMargin;
+  QImage device(16, 16, QImage::Format_RGB32);
+  const QFontMetricsF metrics(font, &device);
+  const QFontMetrics rows(font, &device);
+  // The canvas widths of the window at its design size and on 1024- and 1280-pixel
+  // screens, then every narrower picture down to a band 150 pixels wide.
+  const int widest = 1280 - 140;
+  for (const InformationLine& info : RealInformationLines()) {
+    SCOPED_TRACE(std::string(info.run) + ": " + info.text.toStdString());
+    for (int width = widest; width >= 150 + 2 * margin; --width) {
+      const QStringList lines = AppSvc::CaptionLines(info.text, font, &device, width - 2 * margin);
+      ASSERT_TRUE(BrokenAtBlanksOnly(info.text, lines)) << width;
+      ASSERT_TRUE(EachLineFits(lines, metrics, width - 2 * margin)) << width;
+    }
+    // The saved picture shows those lines: the band holds as many, and each ends where
+    // its last word does, within the band.
+    for (int width : {913, 1024 - 140, 1280 - 140, 500, 300, 166}) {
+      QImage plot(width, 200, QImage::Format_RGB32);
+      plot.fill(Qt::white);
+      const QImage out = AppSvc::CaptionedPicture(plot, info.text);
+      const QStringList lines = AppSvc::CaptionLines(info.text, font, &plot, width - 2 * margin);
+      const int band = out.height() - plot.height();
+      EXPECT_EQ(band, 2 * margin + AppSvc::CaptionHeight(info.text, font, &plot, width - 2 * margin));
+      for (int k = 0; k < lines.size(); ++k) {
+        // The line's rows between its baseline and the height of an "x": no other
+        // line's ascenders or descenders reach them.
+        const int top = margin + (k == 0 ? 0
+                                         : rows.boundingRect(QRect(0, 0, width, 1 << 20), Qt::AlignLeft,
+                                                             lines.mid(0, k).join(u'\n'))
+                                               .height());
+        const int baseline = top + rows.ascent();
+        const int right = RightmostInk(out, baseline - rows.xHeight() + 1, baseline);
+        const qreal end = margin + metrics.horizontalAdvance(lines[k]);
+        EXPECT_LE(right, margin + width - 2 * margin) << width << ", line " << k;
+        EXPECT_NEAR(right, end, 6) << width << ", line " << k << ": " << lines[k].toStdString();
+      }
+    }
+  }
+}
+
+TEST_F(SavePicture, TheSavedBandShowsTheWholeLineBetweenWords) {
+  // The longest line, a French scan at a deep zoom, saved: the file's band holds its
+  // lines, and nothing runs into the right margin.
+  SetLanguage(1);
+  const QString line = RealInformationLines().back().text;
+  ASSERT_TRUE(line.contains(QString::fromUtf8("périodes")));
+  mw->STError->setText(line);
+  answer = dir.path() + "/deep.jpg";
+  platform::MsgBoxRecorder boxes;
+  app->DoSavePicture();
+  EXPECT_TRUE(boxes.shown.empty());
+  const QImage saved(answer);
+  ASSERT_FALSE(saved.isNull());
+  const int margin = AppSvc::kPictureCaptionMargin;
+  const QImage device(16, 16, QImage::Format_RGB32);
+  const QStringList lines = AppSvc::CaptionLines(line, AppSvc::PictureCaptionFont(), &device, 900 - 2 * margin);
+  EXPECT_TRUE(BrokenAtBlanksOnly(line, lines));
+  ASSERT_EQ(lines.size(), 2);
+  const int band = saved.height() - 600;
+  EXPECT_EQ(band, 2 * margin + AppSvc::CaptionHeight(line, AppSvc::PictureCaptionFont(), &device, 900 - 2 * margin));
+  for (int y = 0; y < band; ++y)
+    for (int x = 900 - margin + 1; x < 900; ++x) ASSERT_GT(qGray(saved.pixel(x, y)), 200) << x << "," << y;
 }
 
 TEST_F(SavePicture, NoPictureGivesTheMessageAndNoDialog) {
