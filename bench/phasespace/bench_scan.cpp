@@ -5,7 +5,11 @@
 //   - the default 3 x 3 scan on one worker / the bare loop over the same six grid points;
 //   - the 51 x 51 default scan on every core / the bare loop over the same 1,326 grid
 //     points, one after the other;
-//   - a rotating trajectory (start (0, pi)) over 20,000 periods / over 2,000 periods.
+//   - a rotating trajectory (start (0, pi)) over 20,000 periods / over 2,000 periods;
+//   - the 51 x 51 scan again under an address-space limit that binds nothing (so that the
+//     store's room reads the process's limits, and the allocator is fitted to them) with
+//     the drawing threads kept as the program keeps them / the same scan as above;
+//   - one reading of the room the limits leave.
 // Single-threaded work is timed on the thread's processor clock; the one-worker scan on
 // the process's processor clock (both threads); the all-core scan on the wall clock.
 #include <benchmark/benchmark.h>
@@ -26,8 +30,13 @@
 #include <string>
 #include <vector>
 
+#include <sys/resource.h>
+
 #include "app/App.h"
+#include "engine/Memory.h"
+#include "engine/PointStore.h"
 #include "engine/ScanJob.h"
+#include "platform/DrawingThreads.h"
 #include "geometry/BareLoop.h"
 #include "geometry/Math.h"
 #include "phasespace/MW.h"
@@ -50,9 +59,6 @@ double Clock(clockid_t id) {
 double ThreadSeconds() { return Clock(CLOCK_THREAD_CPUTIME_ID); }
 double ProcessSeconds() { return Clock(CLOCK_PROCESS_CPUTIME_ID); }
 double WallSeconds() { return Clock(CLOCK_MONOTONIC); }
-
-
-
 
 // The grid points of a scan of the full view that run (x = 0 and right of it).
 std::vector<std::pair<double, double>> GridPoints(int n) {
@@ -162,6 +168,23 @@ void BM_Scan51x51AllCores(benchmark::State& s) {
     probe.stop();
   }
 }
+// The same scan once the process runs as under a memory limit: a limit far above what
+// it takes, the allocator fitted to it, the drawing threads kept.
+void BM_Scan51x51AllCoresUnderALimit(benchmark::State& s) {
+  const rlimit wide{rlim_t{256} << 30, rlim_t{256} << 30};
+  setrlimit(RLIMIT_AS, &wide);
+  engine::FitAllocatorToLimits();
+  platform::KeepDrawingThreads();
+  PrepareScan(51);
+  for (auto _ : s) {
+    const double t0 = WallSeconds();
+    Scan(0);
+    s.SetIterationTime(WallSeconds() - t0);
+  }
+}
+void BM_RoomUnderALimit(benchmark::State& s) {
+  for (auto _ : s) benchmark::DoNotOptimize(engine::PointStore::Room());
+}
 void BM_BareScan51x51(benchmark::State& s) {
   for (auto _ : s) {
     const double t0 = ThreadSeconds();
@@ -196,7 +219,9 @@ TARVELO_BENCH(BM_Scan51x51AllCores, 3);
 TARVELO_BENCH(BM_BareScan51x51, 1);
 TARVELO_BENCH(BM_Rotating2000, 5);
 TARVELO_BENCH(BM_Rotating20000, 3);
+TARVELO_BENCH(BM_Scan51x51AllCoresUnderALimit, 3);
 #undef TARVELO_BENCH
+BENCHMARK(BM_RoomUnderALimit)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
@@ -224,6 +249,8 @@ int main(int argc, char** argv) {
         "BM_BareScan51x51", 0.20);
   reporter.PrintRatio("rotating 20,000 periods / 2,000 periods", "BM_Rotating20000", "BM_Rotating2000",
         11.0);
+  reporter.PrintRatio("51 x 51 scan under a limit / without", "BM_Scan51x51AllCoresUnderALimit",
+                      "BM_Scan51x51AllCores", 1.05);
   if (reporter.median.count("BM_Scan51x51AllCores") && reporter.median.count("BM_BareScan51x51")) {
     std::printf("51 x 51 scan: %.1f ns/step on %d processors (wall), bare loop %.1f ns/step "
                 "(one core); line to beat: 33 ns/step\n",
