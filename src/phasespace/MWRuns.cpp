@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <new>
+#include <system_error>
 
 #include "app/App.h"
 #include "engine/Integrator.h"
@@ -142,7 +144,16 @@ bool MW::TrajectorySink::Point(double x, double v, double t) {
 }
 
 void MW::DoScanning(double x0, double y0, const QColor& c) {
-  const engine::End end = RunOne(x0, y0, c);
+  engine::End end = engine::End::OutOfMemory;
+  try {
+    end = RunOne(x0, y0, c);
+  } catch (const std::bad_alloc&) {
+    // Memory ran out outside the store: the run ends as when the store is full, with
+    // what was stored, and the caller's end of the run still runs.
+    storeFailed_ = true;
+  } catch (const std::system_error&) {
+    storeFailed_ = true;
+  }
   if (storeFailed_) {
     EndDrawing();
     platform::MsgBox(SabirBasic::StrNotEnoughMemory, platform::kMsgStop,
