@@ -1,5 +1,6 @@
 #include "phasespace/MWDraw.h"
 
+#include <QFontMetrics>
 #include <cmath>
 #include <cstdlib>
 #include <limits>
@@ -236,6 +237,40 @@ double NextStep(double s) {
   return 10.0 * p;
 }
 
+// The pixels strictly inside the frame that MW::Clear draws around the plot area r: its
+// lines are the first column and row of r and the column and row just before r's right
+// and bottom edges.
+QRect InsideFrame(const TRect& r) {
+  return QRect(QPoint(r.LeftTop->x + 1, r.LeftTop->y + 1),
+               QPoint(r.RightBottom->x - 2, r.RightBottom->y - 2));
+}
+
+// Pixels the axis planning keeps between a label and the next.
+constexpr int32_t kLabelGap = 8;
+
+// Places a label whose baseline starts at (x, baselineY) so that its ink lies within
+// `room`, the inside of the frame: true when it is to be drawn, at the column x then
+// holds. A label across the frame's lines (or off the picture) is moved sideways by
+// up to `mostShift` pixels to come inside, and left out when that is not enough. The
+// ink box is the glyphs' own (the italic overhang included), not the advance or the
+// line height, so that a label whose ink keeps clear of the lines stays where it is.
+bool PlaceLabel(platform::Graphics& g, const QString& label, int32_t& x, int32_t baselineY,
+                const QRect& room, int32_t mostShift) {
+  using phasespace::kFarAway;
+  if (x <= -kFarAway || x >= kFarAway || baselineY <= -kFarAway || baselineY >= kFarAway)
+    return false;
+  const QRect ink =
+      QFontMetrics(g.CurrentFont(), g.Device()).tightBoundingRect(label).translated(x, baselineY);
+  if (ink.isEmpty() || room.contains(ink)) return true;
+  if (ink.top() < room.top() || ink.bottom() > room.bottom() || ink.width() > room.width())
+    return false;
+  const int32_t shift = ink.right() > room.right() ? room.right() - ink.right()
+                                                   : room.left() - ink.left();
+  if (std::abs(shift) > mostShift) return false;
+  x += shift;
+  return true;
+}
+
 constexpr int32_t kMostTicks = 12;
 constexpr int32_t kFewestTicks = 3;
 constexpr int32_t kMostDecimals = 17;
@@ -281,14 +316,13 @@ MW::AxisPlan MW::PlanAxis(double lo, double hi, int32_t pixels, bool across) {
     plan.step = 0.0;
     return plan;
   }
-  constexpr int32_t kGap = 8;   // pixels between a label and the next
   for (;;) {
     plan.step = s;
     plan.decimals = decimalsFor(s);
     plan.pattern = LabelPattern("+#", plan.decimals);
     const double spacing = s / range * pixels;
     const double ticks = range / s;
-    const double need = room(s, plan.pattern) + kGap;
+    const double need = room(s, plan.pattern) + kLabelGap;
     const bool fits = need <= spacing;
     if (ticks <= kMostTicks && fits) break;
     const double next = NextStep(s);
@@ -322,15 +356,17 @@ void MW::GradVert(double step, const QString& pattern) {
   double first = 0.0, last = 0.0;
   if (!TickRange(r.yMin, r.yMax, step, MyScale->iRect->Height(), first, last)) return;
   const double left = r.xMin;
-  const int32_t ascent = g->TextAscent();
+  const QRect room = InsideFrame(*MyScale->iRect).intersected(MyPict->rect());
   for (double k = first; k <= last; k += 1.0) {
     const double v = k * step;
     MoveTo(left, v);
     phasespace::SafeLine(*g, iCourant, jCourant, iCourant + TicSize, jCourant);
     const QString label = platform::Format(v, pattern);
-    // A label the picture would cut at its top is left out.
-    if (r.yMin < v && v < r.yMax && jCourant - ascent >= 0)
-      phasespace::SafeString(*g, label, iCourant + TicSize, jCourant);
+    // A label that would cross the frame's top or bottom line is left out: moved up or
+    // down, it would no longer stand level with its tick.
+    int32_t at = iCourant + TicSize;
+    if (r.yMin < v && v < r.yMax && PlaceLabel(*g, label, at, jCourant, room, 0))
+      phasespace::SafeString(*g, label, at, jCourant);
     platform::Yield();
   }
 }
@@ -344,18 +380,22 @@ void MW::GradHor(double step, const QString& pattern, int32_t labelEvery) {
   if (!TickRange(r.xMin, r.xMax, step, MyScale->iRect->Width(), first, last)) return;
   if (labelEvery < 1) labelEvery = 1;
   const double bottom = r.yMin;
-  const int32_t pictureWidth = MyPict ? MyPict->width() : 0;
+  const QRect room = InsideFrame(*MyScale->iRect).intersected(MyPict->rect());
   for (double k = first; k <= last; k += 1.0) {
     const double x = k * step;
     MoveTo(x, bottom);
     phasespace::SafeLine(*g, iCourant, jCourant - 1, iCourant, jCourant - TicSize);
     const QString label = platform::Format(x, pattern);
     // Labelled ticks are multiples of labelEvery steps, so that they stay put when the
-    // view moves; a label the picture would cut at its right edge is left out.
+    // view moves. A label that would cross the frame's right (or left) line is moved
+    // inside by fewer pixels than the planning keeps between labels, so that it never
+    // meets its neighbour and its tick stays under its first character; one that would
+    // need more (the last label of a narrow view, whose labels are long) is left out.
     const bool labelled = labelEvery == 1 || std::fmod(std::fabs(k), labelEvery) == 0.0;
+    int32_t at = iCourant;
     if (labelled && r.xMin < x && x < r.xMax &&
-        int64_t{iCourant} + g->StringWidth(label) <= pictureWidth)
-      phasespace::SafeString(*g, label, iCourant, jCourant - TicSize);
+        PlaceLabel(*g, label, at, jCourant - TicSize, room, kLabelGap - 1))
+      phasespace::SafeString(*g, label, at, jCourant - TicSize);
     platform::Yield();
   }
 }
@@ -438,9 +478,8 @@ void MW::DrawPoint(double x, double v) {
   App* app = App::Get();
   // A dot near an edge is cut at the frame: nothing of it lands on the frame's lines or
   // in the margins, whatever its size.
-  const QRect inside(QPoint(r.LeftTop->x + 1, r.LeftTop->y + 1),
-                     QPoint(r.RightBottom->x - 2, r.RightBottom->y - 2));
-  dots_.Fill(*g, *MyPict, i - app->DotSizeOnTwo, j - app->DotSizeOnTwo, app->DotSize, inside);
+  dots_.Fill(*g, *MyPict, i - app->DotSizeOnTwo, j - app->DotSizeOnTwo, app->DotSize,
+             InsideFrame(r));
 }
 
 QColor MW::GetColor(int32_t n) {

@@ -2,8 +2,15 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QFontMetrics>
+#include <QGridLayout>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPointer>
+#include <QScreen>
+#include <QSpacerItem>
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 
@@ -51,6 +58,62 @@ QMessageBox::Icon IconFor(int code) {
   }
 }
 
+// Lines of ordinary length, up to this many average characters, stay on one line; longer
+// ones wrap.
+constexpr int kOrdinaryLine = 100;
+
+// The widest Qt lets a message box grow on `screen`: beyond it, it squeezes the box.
+int WidestBox(const QScreen* screen) {
+  const int w = screen ? screen->availableGeometry().width() : 1024;
+  return w <= 1024 ? w : std::min(w - 480, 1000);
+}
+
+// Qt sizes a box for its text and leaves 50 pixels beside its title. A window manager's
+// title bar also holds the window's icon and its buttons, and many centre the title
+// between them, so that a short text under a longer title would leave the title cut
+// ("Wa…ng !"). The box is made at least as wide as its title in a bold face with the
+// room of three title-bar buttons on each side, and its text column as wide as its
+// longest line of ordinary length, so that such a line does not wrap.
+void FitTitleAndLines(QMessageBox& box) {
+  auto* grid = qobject_cast<QGridLayout*>(box.layout());
+  auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+  if (!grid || !label) return;
+  const int index = grid->indexOf(label);
+  if (index < 0) return;
+  int row = 0, column = 0, rowSpan = 0, columnSpan = 0;
+  grid->getItemPosition(index, &row, &column, &rowSpan, &columnSpan);
+  const QMargins margins = grid->contentsMargins();
+  const int widest = WidestBox(box.screen()) - margins.left() - margins.right();
+
+  // A wrapped label lays its lines out to the fraction of a pixel and keeps one pixel
+  // for its text cursor: a column narrower than that breaks a line (a web address at
+  // one of its "/").
+  const QFontMetricsF text(label->font());
+  int longest = 0;
+  for (const QString& line : label->text().split(u'\n'))
+    longest = std::max(longest, static_cast<int>(std::ceil(text.horizontalAdvance(line))) + 1);
+  // The icon and the indent beside the text column take about a hundred pixels.
+  const int textColumn =
+      std::min({longest, static_cast<int>(text.averageCharWidth() * kOrdinaryLine), widest - 100});
+
+  QFont bold = box.font();
+  bold.setBold(true);
+  const QFontMetrics title(bold);
+  const int button = title.height() + 6;
+  const int titleWidth = title.horizontalAdvance(box.windowTitle());
+  const int titleRow = box.windowTitle().isEmpty() ? 0 : std::min(titleWidth + 6 * button, widest);
+
+  const int below = grid->rowCount();
+  // Spacers of no height under the text column and under the whole box: the box grows
+  // to them whatever Qt's own sizing decides.
+  if (textColumn > 0)
+    grid->addItem(new QSpacerItem(textColumn, 0, QSizePolicy::Fixed, QSizePolicy::Fixed), below,
+                  column);
+  if (titleRow > 0)
+    grid->addItem(new QSpacerItem(titleRow, 0, QSizePolicy::Fixed, QSizePolicy::Fixed), below + 1,
+                  0, 1, grid->columnCount());
+}
+
 int ShowReal(const ShownMessage& m) {
   if (!qobject_cast<QApplication*>(QCoreApplication::instance())) {
     // No widgets to show a box with: say so on stderr and take the dismissal answer.
@@ -89,6 +152,7 @@ std::unique_ptr<QMessageBox> MakeMessageBox(const ShownMessage& m, QWidget* pare
   const int dismiss = DefaultAnswerFor(m.code);
   for (auto b : buttons)
     if (AnswerFor(b) == dismiss) box->setEscapeButton(b);
+  FitTitleAndLines(*box);
   return box;
 }
 

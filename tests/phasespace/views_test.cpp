@@ -1,10 +1,12 @@
 // What the window shows is true at every view: each axis graduated from its own range,
 // labels that differ from tick to tick down to the deepest zoom, a zoom too deep for
-// the scale refused, the information line of a scan naming the ranges that ran and
-// shown whole, dots kept inside the frame, and a progress bar that ends at its end.
+// the scale refused, labels and dots kept inside the frame, the information line of a
+// scan naming the ranges that ran and shown whole, and a progress bar that ends at its
+// end.
 #include <QFontMetrics>
 #include <QMouseEvent>
 #include <QTest>
+#include <algorithm>
 #include <cmath>
 #include <set>
 
@@ -234,6 +236,98 @@ TEST_F(Views, ZoomedScanDotsStayInsideTheFrame) {
   for (int y = 0; y < im.height(); ++y)
     for (int x : {r.LeftTop->x, r.RightBottom->x - 1})
       for (int d = -3; d <= 0; ++d) ASSERT_FALSE(coloured(x + (x == r.LeftTop->x ? d : -d), y)) << x << "," << y;
+}
+
+// The graduations of a view drawn alone on a white picture (no frame, dots, axes or
+// legends), sorted into tick pixels and label pixels.
+class LabelsInFrame : public Views {
+ protected:
+  struct Ink {
+    std::vector<QPoint> labels;
+    std::vector<int> tickColumns;   // ticks of the position axis strictly inside the view
+  };
+  Ink GraduationsAlone() {
+    mw->NewPicture(mw->Cnvs->width(), mw->Cnvs->height());
+    mw->Graduate();
+    mw->CurGraphics->Flush();
+    const TEchelle& s = *mw->MyScale;
+    const TRectDbl& r = *s.xRect;
+    auto col = [&](double x) { return platform::ToInt32(s.alpha->xx * x + s.beta->xx); };
+    auto row = [&](double v) { return platform::ToInt32(s.alpha->yy * v + s.beta->yy); };
+    std::set<std::pair<int, int>> ticks;
+    Ink ink;
+    const double sv = mw->PlanUp().step, sx = mw->PlanAcross().step;
+    for (double k = std::ceil(r.yMin / sv); k <= std::floor(r.yMax / sv); k += 1.0)
+      for (int x = 0; x <= mw->TicSize; ++x) ticks.insert({col(r.xMin) + x, row(k * sv)});
+    for (double k = std::ceil(r.xMin / sx); k <= std::floor(r.xMax / sx); k += 1.0) {
+      for (int y = 1; y <= mw->TicSize; ++y) ticks.insert({col(k * sx), row(r.yMin) - y});
+      if (r.xMin < k * sx && k * sx < r.xMax) ink.tickColumns.push_back(col(k * sx));
+    }
+    const QImage& im = *mw->MyPict;
+    for (int y = 0; y < im.height(); ++y)
+      for (int x = 0; x < im.width(); ++x)
+        if ((im.pixel(x, y) & 0xFFFFFF) != 0xFFFFFF && !ticks.count({x, y}))
+          ink.labels.emplace_back(x, y);
+    return ink;
+  }
+  // The label pixels on the frame's lines or beyond them, as text for a failure message.
+  std::string OnOrBeyondTheFrame(const Ink& ink) const {
+    const TRect& r = *mw->MyScale->iRect;
+    const QRect inside(QPoint(r.LeftTop->x + 1, r.LeftTop->y + 1),
+                       QPoint(r.RightBottom->x - 2, r.RightBottom->y - 2));
+    std::string out;
+    for (QPoint p : ink.labels)
+      if (!inside.contains(p)) out += " " + std::to_string(p.x()) + "," + std::to_string(p.y());
+    return out;
+  }
+  // Canvas sizes: the design size, and those of a 1024x768 and a 1280x1024 screen.
+  void Canvas(int w, int h) {
+    mw->Cnvs->resize(w, h);
+    mw->InitScale();
+    FirstRun();
+  }
+};
+
+TEST_F(LabelsInFrame, NoLabelCrossesTheFramesLinesAtAnyView) {
+  struct View {
+    std::string name;
+    double x0, x1, v0, v1;
+  };
+  // Narrow views slid by a thirteenth of a tick step at a time, so that the last tick of
+  // each axis comes at every distance from the frame's right and top lines.
+  std::vector<View> views;
+  for (int i = 0; i < 13; ++i) {
+    const double x0 = 0.4345 + i * 1e-4 / 13, v0 = -0.6707 + i * 1.3e-4 / 13;
+    views.push_back({"1e-3 #" + std::to_string(i), x0, x0 + 1e-3, v0, v0 + 1e-3});
+    const double x6 = 0.64528 + i * 1e-7 / 13, v6 = -2.5 + i * 1.3e-7 / 13;
+    views.push_back({"1e-6 #" + std::to_string(i), x6, x6 + 1e-6, v6, v6 + 1e-6});
+  }
+  for (QSize canvas : {QSize(913, 570), QSize(884, 646), QSize(1140, 902)}) {
+    Canvas(canvas.width(), canvas.height());
+    SCOPED_TRACE(canvas.width());
+    // The full view labels every tick inside it, the last one too: a label that touched
+    // the right line is moved in by a few pixels and keeps its tick under its sign.
+    {
+      const Ink ink = GraduationsAlone();
+      ASSERT_EQ(ink.tickColumns.size(), 9u);
+      const int band = mw->MyScale->iRect->RightBottom->y - mw->TicSize;
+      for (int c : ink.tickColumns) {
+        const bool labelled = std::any_of(ink.labels.begin(), ink.labels.end(), [&](QPoint p) {
+          return p.y() < band && p.y() > band - 14 && p.x() >= c - 7 && p.x() <= c + 7;
+        });
+        EXPECT_TRUE(labelled) << "tick at column " << c;
+      }
+      EXPECT_EQ(OnOrBeyondTheFrame(ink).substr(0, 80), "") << "full view";
+    }
+    for (const View& v : views) {
+      SCOPED_TRACE(v.name);
+      mw->RedrawData(v.x0, v.x1, v.v0, v.v1);
+      ASSERT_DOUBLE_EQ(mw->MyScale->xRect->xMin, v.x0);
+      const Ink ink = GraduationsAlone();
+      EXPECT_GT(ink.labels.size(), 200u);   // labels are drawn
+      EXPECT_EQ(OnOrBeyondTheFrame(ink).substr(0, 80), "");
+    }
+  }
 }
 
 TEST_F(Views, TheProgressBarEndsAtItsEndForAnyF) {

@@ -1,12 +1,19 @@
-// Message boxes: the recorder that answers them in tests, and the real boxes'
-// buttons, icons and answers (checked without running them modally).
+// Message boxes: the recorder that answers them in tests, the real boxes' buttons,
+// icons and answers (checked without running them modally), and their size: whole
+// titles and whole lines of ordinary length.
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QGuiApplication>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
+#include <QWindow>
+#include <algorithm>
+#include <map>
 
 #include "platform/MsgBox.h"
 
@@ -142,6 +149,133 @@ TEST(MsgBox, RealBoxAnswers) {
   auto ok = MakeMessageBox({QStringLiteral("Read error."), kMsgCaution, QString()});
   ok->button(QMessageBox::Ok)->click();
   EXPECT_EQ(AnswerOf(*ok, kMsgCaution), kMsgOk);
+}
+
+// The program's boxes in both languages: short texts under longer titles, and lines of
+// ordinary length.
+struct FitCase {
+  const char* text;
+  const char* title;
+  int code;
+};
+const FitCase kFitCases[] = {
+    {"Out of memory", "Warning !", kMsgStop},
+    {"M\u00e9moire insuffisante", "Attention !", kMsgStop},
+    {"Out of memory", "Write error.", kMsgStop},
+    {"M\u00e9moire insuffisante", "Erreur d'\u00e9criture.", kMsgStop},
+    {"The printable area of this page is empty: nothing was printed.", "Warning !", kMsgCaution},
+    {"La zone imprimable de cette page est vide : rien n'a \u00e9t\u00e9 imprim\u00e9.",
+     "Attention !", kMsgCaution},
+    {"No web browser could open the help on the web either. Its address is:\n"
+     "https://www.example.org/Tarvelo/Contents/Help/MacHelpTarveloEnglish.pdf",
+     "", 0},
+    {"Aucun navigateur web n'a pu ouvrir non plus l'aide sur le web. Son adresse est :\n"
+     "https://www.example.org/Tarvelo/Contents/Help/MacHelpTarveloFrench.pdf",
+     "", 0},
+    {"Voulez-vous enregistrer vos modifications ?", "Attention !", kMsgYesNoCancel},
+};
+
+std::unique_ptr<QMessageBox> ShownBox(const FitCase& c) {
+  auto box = MakeMessageBox({QString::fromUtf8(c.text), c.code, QString::fromUtf8(c.title)});
+  box->show();
+  EXPECT_TRUE(QTest::qWaitForWindowExposed(box.get()));
+  QApplication::processEvents();
+  return box;
+}
+
+TEST(MsgBoxSize, TitlesAndLinesOfOrdinaryLengthShowWhole) {
+  for (const FitCase& c : kFitCases) {
+    SCOPED_TRACE(c.text);
+    auto box = ShownBox(c);
+    auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+    ASSERT_NE(label, nullptr);
+    // Each line is laid out on a line of its own: no line of the text wraps.
+    const QFontMetrics fm(label->font());
+    const int width = label->contentsRect().width();
+    for (const QString& line : label->text().split(u'\n'))
+      EXPECT_LE(fm.horizontalAdvance(line), width) << line.toStdString();
+    if (label->wordWrap()) {
+      EXPECT_EQ(label->heightForWidth(width), label->heightForWidth(100000));
+    }
+    // A title bar holds, besides the title, the window's icon and buttons, about as wide
+    // as the bar is high, and may centre the title between them: the box leaves the room
+    // of three of them on each side of its title set in bold.
+    QFont bold = box->font();
+    bold.setBold(true);
+    const QFontMetrics tm(bold);
+    if (*c.title) {
+      EXPECT_GE(box->width(), tm.horizontalAdvance(box->windowTitle()) + 6 * tm.height());
+    }
+  }
+}
+
+TEST(MsgBoxSize, ALongParagraphWrapsWithinTheScreen) {
+  const FitCase c{"Des trajectoires du balayage sont sorties des nombres finis : chacune a "
+                  "\u00e9t\u00e9 arr\u00eat\u00e9e \u00e0 ce point, les autres sont all\u00e9es "
+                  "jusqu'au bout.",
+                  "Attention !", kMsgStop};
+  auto box = ShownBox(c);
+  auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+  ASSERT_NE(label, nullptr);
+  ASSERT_TRUE(label->wordWrap());
+  EXPECT_EQ(label->heightForWidth(label->contentsRect().width()),
+            2 * label->heightForWidth(100000));
+  EXPECT_LE(box->frameGeometry().width(), box->screen()->availableGeometry().width());
+}
+
+// The pixels of a window's title bar, as the window manager draws it, that differ from
+// their row's background: the title, the icon and the buttons.
+int TitleBarInk(QWidget& w) {
+  // The bar once the window manager has drawn it for the window's size: two grabs alike.
+  QImage bar, before;
+  for (int i = 0; i < 30 && (bar.isNull() || bar != before); ++i) {
+    QTest::qWait(100);
+    before = bar;
+    const QRect frame = w.windowHandle()->frameGeometry(), inside = w.windowHandle()->geometry();
+    bar = QGuiApplication::primaryScreen()->grabWindow(0).toImage().copy(
+        QRect(frame.left(), frame.top(), frame.width(), inside.top() - frame.top()));
+  }
+  int ink = 0;
+  for (int y = 0; y < bar.height(); ++y) {
+    std::map<QRgb, int> counts;
+    for (int x = 0; x < bar.width(); ++x) ++counts[bar.pixel(x, y)];
+    const QColor ground(std::max_element(counts.begin(), counts.end(), [](auto& a, auto& b) {
+                          return a.second < b.second;
+                        })->first);
+    for (int x = 0; x < bar.width(); ++x) {
+      const QColor p(bar.pixel(x, y));
+      ink += std::max({std::abs(p.red() - ground.red()), std::abs(p.green() - ground.green()),
+                       std::abs(p.blue() - ground.blue())}) > 40;
+    }
+  }
+  return ink;
+}
+
+// Under a window manager (the desktop stage of the tests), each box's title bar shows
+// as much of its title as it does once the box is made far wider: nothing was cut.
+TEST(MsgBoxSize, TheWindowManagerShowsTheWholeTitle) {
+  if (QGuiApplication::platformName() != QStringLiteral("xcb"))
+    GTEST_SKIP() << "no window manager draws titles on this platform";
+  for (const FitCase& c : kFitCases) {
+    if (!*c.title) continue;
+    SCOPED_TRACE(c.title);
+    auto box = ShownBox(c);
+    if (!QTest::qWaitFor([&] { return box->windowHandle()->frameMargins().top() > 0; }))
+      GTEST_SKIP() << "no title bar";
+    const bool active = box->isActiveWindow();
+    const int shown = TitleBarInk(*box);
+    ASSERT_GT(shown, 0);
+    // Far wider, and moved to the left of the screen to stay whole on it.
+    box->move(10, box->y());
+    box->setFixedWidth(800);
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+      const QRect frame = box->windowHandle()->frameGeometry();
+      return frame.width() > 800 && frame.left() < 100;
+    }));
+    // The same window, in the same state: active or not, its bar is drawn alike.
+    ASSERT_EQ(box->isActiveWindow(), active);
+    EXPECT_EQ(shown, TitleBarInk(*box));
+  }
 }
 
 }  // namespace
