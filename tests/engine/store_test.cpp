@@ -15,6 +15,7 @@
 
 #include "engine/Memory.h"
 #include "engine/PointStore.h"
+#include "test_env.h"
 
 using engine::PointStore;
 
@@ -75,18 +76,6 @@ TEST(PointStore, BudgetRefusesAGrowthAndKeepsThePoints) {
 
 namespace {
 
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kSanitized = true;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr bool kSanitized = true;
-#else
-constexpr bool kSanitized = false;
-#endif
-#else
-constexpr bool kSanitized = false;
-#endif
-
 constexpr int64_t kMB = int64_t{1} << 20;
 
 // What the process maps now, in bytes: its whole address space, or (`data`) what its
@@ -141,7 +130,7 @@ int64_t Mapped(bool data = false) {
 
 // The store's room follows the process's own limits, not only the machine's memory.
 TEST(MemoryLimits, TheStoreGrowsToTheRoomTheLimitLeaves) {
-  if (kSanitized) GTEST_SKIP() << "the address sanitizer maps more than these limits";
+  if (kAddressSanitizer) GTEST_SKIP() << "the address sanitizer maps more than these limits";
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   EXPECT_GT(engine::MemoryHeadroom(), 0);
   EXPECT_EXIT(GrowUnderLimit(RLIMIT_AS, 400 * kMB), ::testing::ExitedWithCode(0), "");

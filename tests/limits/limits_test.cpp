@@ -20,19 +20,9 @@
 #include <string>
 #include <vector>
 
-namespace {
+#include "test_env.h"
 
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kSanitized = true;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr bool kSanitized = true;
-#else
-constexpr bool kSanitized = false;
-#endif
-#else
-constexpr bool kSanitized = false;
-#endif
+namespace {
 
 struct ChildRun {
   bool hung = false;
@@ -53,6 +43,11 @@ ChildRun RunChild(uint64_t limitBytes, const std::vector<std::string>& args, int
   int out[2];
   if (pipe2(out, O_CLOEXEC) != 0) return {};
   const pid_t pid = fork();
+  if (pid < 0) {
+    close(out[0]);
+    close(out[1]);
+    return {};
+  }
   if (pid == 0) {
     // Only calls that are safe between fork and exec.
     if (limitBytes > 0) {
@@ -92,8 +87,9 @@ ChildRun RunChild(uint64_t limitBytes, const std::vector<std::string>& args, int
     return r;
   }
   // Its output is closed; the end itself follows at once, or it is a hang all the same.
-  for (int i = 0; i < 100 && waitpid(pid, &status, WNOHANG) == 0; ++i) usleep(50000);
-  if (waitpid(pid, &status, WNOHANG) == 0 && !WIFEXITED(status) && !WIFSIGNALED(status)) {
+  pid_t ended = 0;
+  for (int i = 0; i < 100 && (ended = waitpid(pid, &status, WNOHANG)) == 0; ++i) usleep(50000);
+  if (ended != pid) {
     kill(pid, SIGKILL);
     waitpid(pid, &status, 0);
     r.hung = true;
@@ -101,11 +97,9 @@ ChildRun RunChild(uint64_t limitBytes, const std::vector<std::string>& args, int
   }
   if (WIFEXITED(status)) r.exitCode = WEXITSTATUS(status);
   if (WIFSIGNALED(status)) r.signal = WTERMSIG(status);
-  const size_t end = text.find_last_not_of('\n');
-  const size_t start = end == std::string::npos ? std::string::npos : text.rfind('\n', end);
-  r.line = end == std::string::npos ? std::string()
-                                    : text.substr(start == std::string::npos ? 0 : start + 1,
-                                                  end - (start == std::string::npos ? 0 : start + 1) + 1);
+  std::istringstream lines(text);
+  for (std::string l; std::getline(lines, l);)
+    if (!l.empty()) r.line = l;
   // "key=value" fields; the message texts come last and may hold blanks.
   const size_t boxes = r.line.find("boxes=");
   std::istringstream words(r.line.substr(0, boxes));
@@ -129,7 +123,7 @@ constexpr uint64_t kMB = uint64_t{1} << 20;
 }  // namespace
 
 TEST(ScanUnderMemoryLimits, EveryRunEndsCompleteOrWithItsPointsAndTheMemoryMessage) {
-  if (kSanitized) GTEST_SKIP() << "the address sanitizer reserves more address space than any limit here";
+  if (kAddressSanitizer) GTEST_SKIP() << "the address sanitizer reserves more address space than any limit here";
   // The program's own size: a small scan's largest address space under a limit that binds
   // nothing. The lowest limit at which the program starts lies a little above it.
   const ChildRun small = RunChild(1500 * kMB, {"3", "100", "100", "-1"}, 120);
