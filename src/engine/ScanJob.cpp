@@ -61,7 +61,6 @@ ScanJob::ScanJob(const Params& p, std::vector<Initial> starts, const Options& o)
   // Memory the points in flight may take: by default an eighth of what the store may
   // take now.
   const int64_t inFlight = o.memoryInFlight > 0 ? o.memoryInFlight : PointStore::Room() / 8;
-  inFlight_ = inFlight;
   // Under a memory limit, no more workers than the room left beside the points in
   // flight holds: a worker that the limit would let start but not allocate ends the scan
   // early, where fewer workers complete it.

@@ -85,8 +85,6 @@ class ScanJob {
   bool MemoryFailed() const { return memoryFailed_.load(); }
 
   int Workers() const { return workers_; }
-  // Bytes the workers' points in flight may take at most.
-  int64_t MemoryInFlight() const { return inFlight_; }
   int BatchSize() const { return static_cast<int>(batchSize_); }
   // The processors the system reports, at least one (a report of none counts as one).
   static int Processors();
@@ -117,7 +115,6 @@ class ScanJob {
   size_t batches_ = 0;
   size_t window_ = 1;
   int workers_ = 1;
-  int64_t inFlight_ = 0;
 
   std::mutex m_;
   std::condition_variable ownerCv_;    // a batch finished
