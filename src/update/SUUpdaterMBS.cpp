@@ -68,15 +68,52 @@ QString Quoted(const QString& address) {
   return Wrappable(address.left(cut)) + QChar(0x2026);
 }
 
-// The network layer's own words for a failed request, with the address they may name in
-// full quoted as every other.
+// A text of the update module, or its English value before any language was applied.
+QString Text(const QString& current, const char* english) {
+  return current.isEmpty() ? QString::fromUtf8(english) : current;
+}
+
+// Why a request gave no feed, in the program's language: the HTTP status and the
+// server's reason, or what the network layer tells apart; anything else in the network
+// layer's own words, with the address they may name in full quoted as every other.
 QString ErrorText(const QNetworkReply* reply) {
-  QString text = reply->errorString();
   const QUrl url = reply->url();
+  const QString host = Quoted(url.host());
+  const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+  if (status >= 400) {
+    const QString reason = reply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString();
+    return Text(SparkleModule::StrNetHttpError, "The server answered %1 %2 for %3")
+        .arg(QString::number(status), Quoted(reason.trimmed()), Quoted(url.toString()));
+  }
+  switch (reply->error()) {
+    case QNetworkReply::HostNotFoundError:
+      return Text(SparkleModule::StrNetHostNotFound, "The server %1 was not found.").arg(host);
+    case QNetworkReply::ConnectionRefusedError:
+      return Text(SparkleModule::StrNetRefused, "The server %1 refused the connection.").arg(host);
+    case QNetworkReply::RemoteHostClosedError:
+      return Text(SparkleModule::StrNetClosed,
+                  "The server %1 closed the connection before it answered.")
+          .arg(host);
+    case QNetworkReply::TimeoutError:
+      return Text(SparkleModule::StrNetTimeout, "The server %1 did not answer in time.").arg(host);
+    case QNetworkReply::SslHandshakeFailedError:
+    case QNetworkReply::InsecureRedirectError:
+      return Text(SparkleModule::StrNetNotSecure,
+                  "No secure connection could be made with the server %1.")
+          .arg(host);
+    case QNetworkReply::TemporaryNetworkFailureError:
+    case QNetworkReply::NetworkSessionFailedError:
+      return Text(SparkleModule::StrNetUnreachable, "The network does not reach the server %1.")
+          .arg(host);
+    default:
+      break;
+  }
+  QString words = reply->errorString();
   for (const QString& address :
        {url.toString(), url.toDisplayString(), url.toString(QUrl::FullyEncoded)})
-    if (!address.isEmpty()) text.replace(address, Quoted(address));
-  return text;
+    if (!address.isEmpty()) words.replace(address, Quoted(address));
+  return Text(SparkleModule::StrNetOther, "The update feed could not be read at %1 (%2).")
+      .arg(Quoted(url.toString()), words);
 }
 
 // The answers that send the check elsewhere, as the network layer tells them apart.
@@ -131,11 +168,6 @@ qint64 FieldValue(const QString& field) {
     if (v > (qint64(1) << 40)) break;   // far beyond any real version number
   }
   return v;
-}
-
-// A text of the update module, or its English value before any language was applied.
-QString Text(const QString& current, const char* english) {
-  return current.isEmpty() ? QString::fromUtf8(english) : current;
 }
 
 QString WarningTitle() {
@@ -207,6 +239,9 @@ std::optional<SUAppcastMBS> SUUpdaterMBS::ParseAppcast(const QByteArray& data, Q
     if (error) *error = why;
     return std::nullopt;
   };
+  // Nothing at all is an empty feed, not a document that broke off.
+  if (data.trimmed().isEmpty())
+    return fail(Text(SparkleModule::StrFeedEmpty, "The update feed is empty."));
   auto elementText = [&] {
     return xml.readElementText(QXmlStreamReader::IncludeChildElements).trimmed();
   };
@@ -215,7 +250,7 @@ std::optional<SUAppcastMBS> SUUpdaterMBS::ParseAppcast(const QByteArray& data, Q
     if (xml.isStartElement()) {
       const QStringView name = xml.name();
       if (!sawRss) {
-        if (name != u"rss") return fail(QStringLiteral("The update feed is not an RSS document."));
+        if (name != u"rss") return fail(Text(SparkleModule::StrFeedNotRss, "The update feed is not an RSS document."));
         sawRss = true;
       } else if (name == u"item") {
         appcast.items.emplace_back();
@@ -250,10 +285,10 @@ std::optional<SUAppcastMBS> SUUpdaterMBS::ParseAppcast(const QByteArray& data, Q
     }
   }
   if (xml.hasError())
-    return fail(QStringLiteral("The update feed is not well-formed (line %1: %2).")
-                    .arg(xml.lineNumber())
-                    .arg(xml.errorString()));
-  if (!sawRss) return fail(QStringLiteral("The update feed is empty."));
+    return fail(Text(SparkleModule::StrFeedNotWellFormed,
+                     "The update feed is not well-formed (line %1: %2).")
+                    .arg(QString::number(xml.lineNumber()), xml.errorString()));
+  if (!sawRss) return fail(Text(SparkleModule::StrFeedEmpty, "The update feed is empty."));
   for (SUAppcastItemMBS& i : appcast.items)
     if (i.displayVersionString.isEmpty()) i.displayVersionString = i.versionString;
   return appcast;
@@ -266,7 +301,8 @@ void SUUpdaterMBS::Event_willInstallUpdate(const SUAppcastItemMBS&) {}
 
 void SUUpdaterMBS::StartCheck(bool withMessages) {
   if (!IsLoaded())
-    throw NSExceptionMBS(QStringLiteral("The update checker has no feed address."));
+    throw NSExceptionMBS(
+        Text(SparkleModule::StrNoFeedAddress, "The update checker has no feed address."));
   if (IsChecking()) return;   // the running check reports for both
   withMessages_ = withMessages;
   body_.clear();
@@ -276,7 +312,8 @@ void SUUpdaterMBS::StartCheck(bool withMessages) {
     deadline_ = new QTimer(this);
     deadline_->setSingleShot(true);
     connect(deadline_, &QTimer::timeout, this, platform::Guarded([this] {
-      Stop(QStringLiteral("The update check took longer than %1 seconds and was stopped.")
+      Stop(Text(SparkleModule::StrCheckDeadline,
+                "The update check took longer than %1 seconds and was stopped.")
                .arg(kCheckDeadlineMs / 1000));
     }));
   }
@@ -352,18 +389,21 @@ bool SUUpdaterMBS::ReadRedirect(QNetworkReply* reply, QUrl* target, QString* why
 }
 
 QString SUUpdaterMBS::NotAllowed(const QString& address) {
-  return QStringLiteral("The update feed sends the check to an address that is not allowed: %1")
+  return Text(SparkleModule::StrRedirectNotAllowed,
+              "The update feed sends the check to an address that is not allowed: %1")
       .arg(Quoted(address));
 }
 
 QString SUUpdaterMBS::TooManyRedirects() {
-  return QStringLiteral("The update feed sent the check through too many redirects (more than %1); "
-                        "it was stopped.")
+  return Text(SparkleModule::StrTooManyRedirects,
+              "The update feed sent the check through too many redirects (more than %1); it was "
+              "stopped.")
       .arg(kMaxRedirects);
 }
 
 QString SUUpdaterMBS::TooLarge() {
-  return QStringLiteral("The update feed is too large (more than %1 MB); it was not read.")
+  return Text(SparkleModule::StrFeedTooLarge,
+              "The update feed is too large (more than %1 MB); it was not read.")
       .arg(kMaxFeedBytes >> 20);
 }
 

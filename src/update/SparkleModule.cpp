@@ -50,6 +50,22 @@ QString StrWasNotFound;
 QString StrRedirectNoAddress;
 QString StrRedirectTooLong;
 QString StrRedirectUnreadable;
+QString StrRedirectNotAllowed;
+QString StrTooManyRedirects;
+QString StrFeedTooLarge;
+QString StrFeedNotRss;
+QString StrFeedNotWellFormed;
+QString StrFeedEmpty;
+QString StrCheckDeadline;
+QString StrNoFeedAddress;
+QString StrNetHostNotFound;
+QString StrNetRefused;
+QString StrNetClosed;
+QString StrNetTimeout;
+QString StrNetNotSecure;
+QString StrNetUnreachable;
+QString StrNetHttpError;
+QString StrNetOther;
 
 namespace {
 
@@ -168,6 +184,69 @@ const Row kRows[] = {
       "lue ; elle n'a pas été suivie.",
       "Der Update-Feed leitet die Prüfung an eine Adresse weiter, die zu lang ist, um gelesen "
       "zu werden; ihr wurde nicht gefolgt."}},
+    {Target::Text, &StrRedirectNotAllowed,
+     {"The update feed sends the check to an address that is not allowed: %1",
+      "Le flux de mises à jour renvoie la vérification vers une adresse qui n'est pas "
+      "permise : %1",
+      "Der Update-Feed leitet die Prüfung an eine nicht erlaubte Adresse weiter: %1"}},
+    {Target::Text, &StrTooManyRedirects,
+     {"The update feed sent the check through too many redirects (more than %1); it was "
+      "stopped.",
+      "Le flux de mises à jour a fait passer la vérification par trop de redirections (plus "
+      "de %1) ; elle a été arrêtée.",
+      "Der Update-Feed hat die Prüfung über zu viele Umleitungen geschickt (mehr als %1); sie "
+      "wurde abgebrochen."}},
+    {Target::Text, &StrFeedTooLarge,
+     {"The update feed is too large (more than %1 MB); it was not read.",
+      "Le flux de mises à jour est trop volumineux (plus de %1 Mo) ; il n'a pas été lu.",
+      "Der Update-Feed ist zu groß (mehr als %1 MB); er wurde nicht gelesen."}},
+    {Target::Text, &StrFeedNotRss,
+     {"The update feed is not an RSS document.",
+      "Le flux de mises à jour n'est pas un document RSS.",
+      "Der Update-Feed ist kein RSS-Dokument."}},
+    {Target::Text, &StrFeedNotWellFormed,
+     {"The update feed is not well-formed (line %1: %2).",
+      "Le flux de mises à jour est mal formé (ligne %1 : %2).",
+      "Der Update-Feed ist fehlerhaft (Zeile %1: %2)."}},
+    {Target::Text, &StrFeedEmpty,
+     {"The update feed is empty.", "Le flux de mises à jour est vide.",
+      "Der Update-Feed ist leer."}},
+    {Target::Text, &StrCheckDeadline,
+     {"The update check took longer than %1 seconds and was stopped.",
+      "La vérification des mises à jour a duré plus de %1 secondes et a été arrêtée.",
+      "Die Update-Prüfung hat länger als %1 Sekunden gedauert und wurde abgebrochen."}},
+    {Target::Text, &StrNoFeedAddress,
+     {"The update checker has no feed address.",
+      "La vérification des mises à jour n'a pas d'adresse de flux.",
+      "Die Update-Prüfung hat keine Feed-Adresse."}},
+    {Target::Text, &StrNetHostNotFound,
+     {"The server %1 was not found.", "Le serveur %1 est introuvable.",
+      "Der Server %1 wurde nicht gefunden."}},
+    {Target::Text, &StrNetRefused,
+     {"The server %1 refused the connection.", "Le serveur %1 a refusé la connexion.",
+      "Der Server %1 hat die Verbindung abgelehnt."}},
+    {Target::Text, &StrNetClosed,
+     {"The server %1 closed the connection before it answered.",
+      "Le serveur %1 a fermé la connexion avant de répondre.",
+      "Der Server %1 hat die Verbindung geschlossen, bevor er antwortete."}},
+    {Target::Text, &StrNetTimeout,
+     {"The server %1 did not answer in time.", "Le serveur %1 n'a pas répondu à temps.",
+      "Der Server %1 hat nicht rechtzeitig geantwortet."}},
+    {Target::Text, &StrNetNotSecure,
+     {"No secure connection could be made with the server %1.",
+      "Aucune connexion sécurisée n'a pu être établie avec le serveur %1.",
+      "Mit dem Server %1 konnte keine sichere Verbindung hergestellt werden."}},
+    {Target::Text, &StrNetUnreachable,
+     {"The network does not reach the server %1.",
+      "Le réseau n'atteint pas le serveur %1.",
+      "Das Netzwerk erreicht den Server %1 nicht."}},
+    {Target::Text, &StrNetHttpError,
+     {"The server answered %1 %2 for %3", "Le serveur a répondu %1 %2 pour %3",
+      "Der Server antwortete %1 %2 für %3"}},
+    {Target::Text, &StrNetOther,
+     {"The update feed could not be read at %1 (%2).",
+      "Le flux de mises à jour n'a pas pu être lu à %1 (%2).",
+      "Der Update-Feed konnte unter %1 nicht gelesen werden (%2)."}},
 };
 
 QString U(const char* s) { return QString::fromUtf8(s); }

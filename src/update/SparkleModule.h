@@ -46,6 +46,32 @@ extern QString StrWasNotFound;
 extern QString StrRedirectNoAddress;
 extern QString StrRedirectTooLong;
 extern QString StrRedirectUnreadable;
+// The checker's other messages: a redirect to an address a feed could not have (%1 the
+// address as quoted); more redirects than allowed (%1 how many are); a feed larger than
+// it reads (%1 megabytes); a document that is not a feed, one that breaks off (%1 the
+// line, %2 the parser's words), one with nothing in it; a check stopped at its deadline
+// (%1 seconds); a checker without a feed address.
+extern QString StrRedirectNotAllowed;
+extern QString StrTooManyRedirects;
+extern QString StrFeedTooLarge;
+extern QString StrFeedNotRss;
+extern QString StrFeedNotWellFormed;
+extern QString StrFeedEmpty;
+extern QString StrCheckDeadline;
+extern QString StrNoFeedAddress;
+// Why the network gave no feed: the server's host not found (%1 the host), the
+// connection refused or closed before an answer (%1 the host), no answer in time (%1 the
+// host), no secure connection (%1 the host), the network unreachable (%1 the host); an
+// HTTP error (%1 the status, %2 the server's reason, %3 the address as quoted); anything
+// else (%1 the address as quoted, %2 the network layer's own words).
+extern QString StrNetHostNotFound;
+extern QString StrNetRefused;
+extern QString StrNetClosed;
+extern QString StrNetTimeout;
+extern QString StrNetNotSecure;
+extern QString StrNetUnreachable;
+extern QString StrNetHttpError;
+extern QString StrNetOther;
 
 // Entry points.
 void InitSparkle();

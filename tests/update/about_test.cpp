@@ -135,10 +135,14 @@ TEST_F(AboutTest, OkHidesTheBoxThroughTheRealModalLoopAndItLivesOn) {
         QTest::keyClick(box->windowHandle(), Qt::Key_Return);
       }
     });
-    // A box that does not close would hang the test: close it after a while.
-    QTimer::singleShot(3000, [&] {
+    // A box that does not close would hang the test: close it after a while. The timer
+    // ends with the round, so that it never fires into a later test.
+    QTimer rescue;
+    rescue.setSingleShot(true);
+    QObject::connect(&rescue, &QTimer::timeout, [&] {
       if (box && box->isVisible()) box->hide();
     });
+    rescue.start(3000);
     EXPECT_FALSE(App::Get()->_AideApropos_Action());
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(wasUp);

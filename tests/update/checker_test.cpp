@@ -354,6 +354,75 @@ TEST_F(CheckerTest, RedirectWithoutAUsableAddressSaysWhy) {
   }
 }
 
+// Every way a check can fail is told in the program's language, the network's failures
+// as well as the checker's own: a French user never reads an English sentence.
+TEST_F(CheckerTest, EveryFailureIsToldInTheProgramsLanguage) {
+  const QByteArray feed = Feed({Item("Tarvelo 0.1", "0.1.0", "https://www.quorvane.example/", "S")});
+  struct Case {
+    const char* name;
+    QByteArray body;
+    QByteArray status;
+    QString location;   // where /appcast.xml is sent, when it is
+    bool loop;          // /appcast.xml sends the check back to itself
+    bool closed;        // nothing listens at the feed's address
+    const char* says[3];   // the message's last line in English, French and German
+  };
+  const QString elsewhere = QStringLiteral("http://192.0.2.1/appcast.xml");
+  const Case cases[] = {
+      {"too large", QByteArray(2 << 20, 'x'), "200 OK", {}, false, false,
+       {"The update feed is too large (more than 1 MB); it was not read.",
+        "Le flux de mises à jour est trop volumineux (plus de 1 Mo) ; il n'a pas été lu.",
+        "Der Update-Feed ist zu groß (mehr als 1 MB); er wurde nicht gelesen."}},
+      {"redirect not allowed", feed, "200 OK", elsewhere, false, false,
+       {"The update feed sends the check to an address that is not allowed: %1",
+        "Le flux de mises à jour renvoie la vérification vers une adresse qui n'est pas "
+        "permise : %1",
+        "Der Update-Feed leitet die Prüfung an eine nicht erlaubte Adresse weiter: %1"}},
+      {"redirect loop", feed, "200 OK", {}, true, false,
+       {"The update feed sent the check through too many redirects (more than 5); it was stopped.",
+        "Le flux de mises à jour a fait passer la vérification par trop de redirections (plus "
+        "de 5) ; elle a été arrêtée.",
+        "Der Update-Feed hat die Prüfung über zu viele Umleitungen geschickt (mehr als 5); sie "
+        "wurde abgebrochen."}},
+      {"not a feed", "<html><body>Hello</body></html>", "200 OK", {}, false, false,
+       {"The update feed is not an RSS document.",
+        "Le flux de mises à jour n'est pas un document RSS.",
+        "Der Update-Feed ist kein RSS-Dokument."}},
+      {"empty", "", "200 OK", {}, false, false,
+       {"The update feed is empty.", "Le flux de mises à jour est vide.",
+        "Der Update-Feed ist leer."}},
+      {"not found", feed, "404 Not Found", {}, false, false,
+       {"The server answered 404 Not Found for %2", "Le serveur a répondu 404 Not Found pour %2",
+        "Der Server antwortete 404 Not Found für %2"}},
+      {"refused", feed, "200 OK", {}, false, true,
+       {"The server 127.0.0.1 refused the connection.",
+        "Le serveur 127.0.0.1 a refusé la connexion.",
+        "Der Server 127.0.0.1 hat die Verbindung abgelehnt."}},
+  };
+  for (int lang : {0, 1, 2}) {
+    SetLanguage(lang);
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.name) + " in language " + std::to_string(lang));
+      server.body = c.body;
+      server.status = c.status;
+      server.redirects.clear();
+      if (!c.location.isEmpty()) server.redirects[QStringLiteral("/appcast.xml")] = c.location;
+      if (c.loop) server.redirects[QStringLiteral("/appcast.xml")] = server.Url();
+      boxes.shown.clear();
+      boxes.AnswerAllWith(platform::kMsgOk);
+      const QString url = c.closed ? LoopbackServer::ClosedUrl() : server.Url();
+      Check(url);
+      ASSERT_EQ(boxes.shown.size(), 1u);
+      const QStringList lines = Read(boxes.shown[0]).split(u'\n');
+      EXPECT_EQ(lines.value(1), url);
+      QString says = QString::fromUtf8(c.says[lang]);
+      if (says.contains("%1")) says = says.arg(elsewhere);
+      if (says.contains("%2")) says.replace("%2", url);
+      EXPECT_EQ(lines.value(2), says);
+    }
+  }
+}
+
 // The longest address the checker follows: 8,000 characters.
 TEST_F(CheckerTest, RedirectToAnAddressOf8000CharactersIsFollowed) {
   server.body = Feed({Item("Tarvelo 0.1", "0.1.0", "https://www.quorvane.example/", "S")});
