@@ -119,26 +119,35 @@ int64_t StatValue(const std::string& text, const char* key) {
   return -1;
 }
 
-// What the process still measures of itself when /proc/self/statm tells nothing: its
-// largest resident size, and what its loaded programs and libraries and its memory
-// allocator map; the larger. Each counts no more than the limits do, so the room left
-// reads too large by what none of them sees (thread stacks, other mappings), never too
-// small.
-int64_t MeasuredUsage() {
+// What the process still measures of itself when /proc/self/statm tells nothing, as
+// each limit counts it: what its programs and libraries map (for the data limit their
+// writable parts only) and what its memory allocator has taken; for the address space
+// at least its largest resident size. None of it sees thread stacks or other mappings,
+// so the room left reads too large by them.
+struct Measured {
+  int64_t addressSpace = 0, data = 0;
+};
+
+Measured MeasuredUsage() {
   int64_t resident = 0;
   rusage self{};
   if (::getrusage(RUSAGE_SELF, &self) == 0 && self.ru_maxrss > 0) resident = int64_t{self.ru_maxrss} * 1024;
-  int64_t loaded = 0;
+  Measured loaded;
   ::dl_iterate_phdr(
       [](dl_phdr_info* info, size_t, void* sum) {
-        for (int i = 0; i < info->dlpi_phnum; ++i)
-          if (info->dlpi_phdr[i].p_type == PT_LOAD)
-            *static_cast<int64_t*>(sum) += static_cast<int64_t>(info->dlpi_phdr[i].p_memsz);
+        Measured& m = *static_cast<Measured*>(sum);
+        for (int i = 0; i < info->dlpi_phnum; ++i) {
+          const ElfW(Phdr)& h = info->dlpi_phdr[i];
+          if (h.p_type != PT_LOAD) continue;
+          m.addressSpace += static_cast<int64_t>(h.p_memsz);
+          if (h.p_flags & PF_W) m.data += static_cast<int64_t>(h.p_memsz);
+        }
         return 0;
       },
       &loaded);
   const struct mallinfo2 heap = ::mallinfo2();
-  return std::max(resident, loaded + static_cast<int64_t>(heap.arena + heap.hblkhd));
+  const int64_t allocated = static_cast<int64_t>(heap.arena + heap.hblkhd);
+  return {std::max(resident, loaded.addressSpace + allocated), loaded.data + allocated};
 }
 
 const char* statmPath = "/proc/self/statm";
@@ -184,9 +193,9 @@ Rooms ReadRooms() {
     // what it can still measure.
     int64_t asUsed = bytes(field[0]), dataUsed = bytes(field[5]);
     if (asUsed < 0 || dataUsed < 0) {
-      const int64_t measured = MeasuredUsage();
-      if (asUsed < 0) asUsed = measured;
-      if (dataUsed < 0) dataUsed = measured;
+      const Measured measured = MeasuredUsage();
+      if (asUsed < 0) asUsed = measured.addressSpace;
+      if (dataUsed < 0) dataUsed = measured.data;
     }
     const auto clampLimit = [](rlim_t v) {
       return v > static_cast<rlim_t>(kNone) ? kNone : static_cast<int64_t>(v);
