@@ -4,7 +4,6 @@
 #include <link.h>
 #include <malloc.h>
 #include <sys/resource.h>
-#include <sys/time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -152,12 +151,6 @@ Measured MeasuredUsage() {
 
 const char* statmPath = "/proc/self/statm";
 
-}  // namespace
-
-void SetStatmPathForTests(const char* path) { statmPath = path ? path : "/proc/self/statm"; }
-
-namespace {
-
 // What each limit leaves: the address-space limit, the data limit, and the control
 // groups' limits (the least of them). INT64_MAX for a limit that is not set.
 struct Rooms {
@@ -228,6 +221,8 @@ int64_t StackBytes() {
 }
 
 }  // namespace
+
+void SetStatmPathForTests(const char* path) { statmPath = path ? path : "/proc/self/statm"; }
 
 int64_t MemoryHeadroom() {
   const Rooms r = ReadRooms();
