@@ -304,7 +304,10 @@ bool WriteFile(const std::string& path, const std::string& text) {
   PointStore s;
   while (s.Grow(100000)) {
   }
-  std::_Exit(s.Reserved() * PointStore::kBytesPerPoint <= headroom - PointStore::kReserveBytes &&
+  // A group's usage moves by some pages between two readings (pages the kernel moves
+  // to its inactive file list, or reclaims): within a few megabytes of the first.
+  std::_Exit(s.Reserved() * PointStore::kBytesPerPoint <=
+                         headroom - PointStore::kReserveBytes + 4 * kMB &&
                      s.Size() > 0
                  ? 0
                  : 4);
