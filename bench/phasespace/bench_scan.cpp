@@ -9,9 +9,14 @@
 //   - the 51 x 51 scan again under an address-space limit that binds nothing (so that the
 //     store's room reads the process's limits, and the allocator is fitted to them) with
 //     the drawing threads kept as the program keeps them / the same scan as above;
-//   - one reading of the room the limits leave.
+//   - one reading of the room the limits leave;
+//   - the 51 x 51 scan at Final time 10000 of the program in a process of its own, with
+//     no limit, under an address-space limit of 700 MB and under a data limit of 500 MB,
+//     each set before the process starts as a shell's limit is (so that the program's
+//     start, its allocator and its workers meet it as a user's program does).
 // Single-threaded work is timed on the thread's processor clock; the one-worker scan on
-// the process's processor clock (both threads); the all-core scan on the wall clock.
+// the process's processor clock (both threads); the all-core scans on the wall clock (in
+// the limited processes, the scan alone, without the start and the first trajectory).
 #include <benchmark/benchmark.h>
 
 #include "RecordingReporter.h"
@@ -30,9 +35,15 @@
 #include <string>
 #include <vector>
 
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "app/App.h"
+#include "app/TarveloApplication.h"
 #include "engine/Memory.h"
 #include "engine/PointStore.h"
 #include "engine/ScanJob.h"
@@ -207,6 +218,120 @@ void BM_Rotating20000(benchmark::State& s) {
   }
 }
 
+// --- the scan in a process of its own under a limit ----------------------------------
+
+constexpr const char* kChildFlag = "--limited-scan";
+
+// The child: the program's start (allocator fitted to the limits, application object
+// with its drawing threads), the main window and its first trajectory, then the 51 x 51
+// scan at Final time 10000 on as many workers as the program chooses. One line out:
+// "scan=<wall s> cpu=<processor s> points=<stored>", or "nostart".
+int LimitedScanChild() {
+  engine::FitAllocatorToLimits();
+  QTemporaryDir runtime;
+  bench::OffscreenEnvironment(runtime);
+  int argc = 1;
+  char name[] = "bench_scan";
+  char* argv[] = {name, nullptr};
+  TarveloApplication app(argc, argv);
+  if (!app.CanDraw()) {
+    std::puts("nostart");
+    std::fflush(stdout);
+    std::_Exit(3);
+  }
+  bench::EnglishDefaults();
+  App* a = App::Get();
+  a->TMax = 10000.0;
+  a->NSamples = 51;
+  a->PrinterExist = false;
+  FirstScan();
+  MW* mw = Window();
+  const double w0 = WallSeconds(), c0 = ProcessSeconds();
+  mw->DoScanAction();
+  const double wall = WallSeconds() - w0, cpu = ProcessSeconds() - c0;
+  std::printf("scan=%.4f cpu=%.4f points=%d\n", wall, cpu, mw->NbrOfNotedPoints);
+  std::fflush(stdout);
+  std::_Exit(0);   // the measurement is all this process is for
+}
+
+struct ChildScan {
+  double wall = -1.0, cpu = 0.0;
+  long points = 0;
+};
+
+// Runs the child with `resource` limited to `bytes` (0: no limit) from before it starts;
+// waits at most five minutes for it (then it is killed and reports nothing).
+ChildScan RunLimitedScan(int resource, rlim_t bytes) {
+  char self[4096];
+  const ssize_t len = readlink("/proc/self/exe", self, sizeof self - 1);
+  if (len <= 0) return {};
+  self[len] = '\0';
+  char flag[32];
+  std::snprintf(flag, sizeof flag, "%s", kChildFlag);
+  char* argv[] = {self, flag, nullptr};
+  int out[2];
+  if (pipe2(out, O_CLOEXEC) != 0) return {};
+  const pid_t pid = fork();
+  if (pid < 0) {
+    close(out[0]);
+    close(out[1]);
+    return {};
+  }
+  if (pid == 0) {
+    if (bytes > 0) {
+      const rlimit lim{bytes, bytes};
+      if (setrlimit(resource, &lim) != 0) _exit(126);
+    }
+    dup2(out[1], STDOUT_FILENO);
+    const int devnull = open("/dev/null", O_WRONLY);
+    if (devnull >= 0) dup2(devnull, STDERR_FILENO);
+    execv(self, argv);
+    _exit(127);
+  }
+  close(out[1]);
+  std::string text;
+  const double deadline = WallSeconds() + 300.0;
+  bool ended = false;
+  while (!ended && WallSeconds() < deadline) {
+    pollfd p{out[0], POLLIN, 0};
+    if (poll(&p, 1, 1000) > 0) {
+      char buf[512];
+      const ssize_t n = read(out[0], buf, sizeof buf);
+      if (n <= 0) ended = true;
+      else text.append(buf, static_cast<size_t>(n));
+    }
+  }
+  close(out[0]);
+  if (!ended) kill(pid, SIGKILL);
+  int status = 0;
+  waitpid(pid, &status, 0);
+  ChildScan r;
+  if (!ended || !WIFEXITED(status) || WEXITSTATUS(status) != 0 ||
+      std::sscanf(text.c_str(), "scan=%lf cpu=%lf points=%ld", &r.wall, &r.cpu, &r.points) != 3)
+    return {};
+  return r;
+}
+
+void LimitedScan(benchmark::State& s, int resource, rlim_t bytes) {
+  for (auto _ : s) {
+    const ChildScan r = RunLimitedScan(resource, bytes);
+    if (r.wall < 0.0) {
+      s.SkipWithError("the scan's process did not end with its result");
+      break;
+    }
+    s.SetIterationTime(r.wall);
+    s.counters["cpu_percent"] = 100.0 * r.cpu / r.wall;
+    s.counters["points"] = static_cast<double>(r.points);
+  }
+}
+void BM_Scan51x51Final10000NoLimit(benchmark::State& s) { LimitedScan(s, RLIMIT_AS, 0); }
+void BM_Scan51x51Final10000AddressSpace700MB(benchmark::State& s) {
+  LimitedScan(s, RLIMIT_AS, rlim_t{700} << 20);
+}
+void BM_Scan51x51Final10000Data500MB(benchmark::State& s) {
+  LimitedScan(s, RLIMIT_DATA, rlim_t{500} << 20);
+}
+
 
 #define TARVELO_BENCH(fn, reps)                                                         \
   BENCHMARK(fn)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1)->        \
@@ -220,12 +345,16 @@ TARVELO_BENCH(BM_BareScan51x51, 1);
 TARVELO_BENCH(BM_Rotating2000, 5);
 TARVELO_BENCH(BM_Rotating20000, 3);
 TARVELO_BENCH(BM_Scan51x51AllCoresUnderALimit, 3);
+TARVELO_BENCH(BM_Scan51x51Final10000NoLimit, 3);
+TARVELO_BENCH(BM_Scan51x51Final10000AddressSpace700MB, 3);
+TARVELO_BENCH(BM_Scan51x51Final10000Data500MB, 3);
 #undef TARVELO_BENCH
 BENCHMARK(BM_RoomUnderALimit)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc > 1 && std::string(argv[1]) == kChildFlag) return LimitedScanChild();
   QTemporaryDir runtime;
   bench::OffscreenEnvironment(runtime);
   QApplication app(argc, argv);
@@ -251,6 +380,10 @@ int main(int argc, char** argv) {
         11.0);
   reporter.PrintRatio("51 x 51 scan under a limit / without", "BM_Scan51x51AllCoresUnderALimit",
                       "BM_Scan51x51AllCores", 1.05);
+  reporter.PrintRatio("51 x 51, Final time 10000: RLIMIT_AS 700 MB / none",
+                      "BM_Scan51x51Final10000AddressSpace700MB", "BM_Scan51x51Final10000NoLimit", 1.5);
+  reporter.PrintRatio("51 x 51, Final time 10000: RLIMIT_DATA 500 MB / none",
+                      "BM_Scan51x51Final10000Data500MB", "BM_Scan51x51Final10000NoLimit", 1.5);
   if (reporter.median.count("BM_Scan51x51AllCores") && reporter.median.count("BM_BareScan51x51")) {
     std::printf("51 x 51 scan: %.1f ns/step on %d processors (wall), bare loop %.1f ns/step "
                 "(one core); line to beat: 33 ns/step\n",

@@ -13,7 +13,16 @@ int64_t PhysicalMemory();
 // group's memory limit (and those of the groups above it) leave. INT64_MAX when no
 // limit is set. Reads /proc and the control group's files: called when memory is about
 // to be taken, not for every point.
+//
+// A control group's usage counts without the file cache that the kernel reclaims before
+// it refuses memory (its inactive file pages), as container runtimes count a group's
+// working set. When the process cannot read its own mappings (/proc hidden), a set
+// address-space or data limit still binds, less what the process measures of itself.
 int64_t MemoryHeadroom();
+
+// Tests: the file read for the process's own mappings instead of /proc/self/statm
+// (nullptr: that one again); a missing file stands for a /proc that cannot be read.
+void SetStatmPathForTests(const char* path);
 
 // Under an address-space limit, has every thread allocate from the C library's main
 // memory arena. Each thread otherwise gets an arena of its own that reserves 64 MB of
@@ -23,8 +32,10 @@ int64_t MemoryHeadroom();
 // nothing changes. Called first thing in main(), before any thread starts.
 void FitAllocatorToLimits();
 
-// Address space a new thread takes besides what it allocates: its stack, and its
-// memory arena unless the allocator was fitted to a limit above.
-int64_t ThreadBytes();
+// How many threads more the process's limits let start once `kept` bytes of what each
+// leaves are kept for other uses, a thread taking what that limit counts of it besides
+// what it allocates: its stack, and under the address-space limit its memory arena's
+// reservation unless the allocator was fitted above. INT64_MAX when no limit is set.
+int64_t ThreadsThatFit(int64_t kept);
 
 }  // namespace engine

@@ -62,13 +62,11 @@ ScanJob::ScanJob(const Params& p, std::vector<Initial> starts, const Options& o)
   // take now.
   const int64_t inFlight = o.memoryInFlight > 0 ? o.memoryInFlight : PointStore::Room() / 8;
   // Under a memory limit, no more workers than the room left beside the points in
-  // flight holds: a worker that the limit would let start but not allocate ends the scan
-  // early, where fewer workers complete it.
-  const int64_t headroom = MemoryHeadroom();
-  if (headroom < std::numeric_limits<int64_t>::max()) {
-    const int64_t fit = (headroom - PointStore::kReserveBytes - inFlight) / ThreadBytes();
+  // flight and the reserve holds: a worker that the limit would let start but not
+  // allocate ends the scan early, where fewer workers complete it.
+  const int64_t fit = ThreadsThatFit(PointStore::kReserveBytes + inFlight);
+  if (fit < std::numeric_limits<int64_t>::max())
     workers_ = static_cast<int>(std::clamp<int64_t>(fit, 1, workers_));
-  }
 
   // About six batches per worker, enough for the load to even out at the end; but at
   // least eight trajectories a batch while every worker still gets one, so that the
