@@ -55,7 +55,7 @@ class WriteHold {
  public:
   explicit WriteHold(int fd) : fd_(fd < 0 ? -1 : ::fcntl(fd, F_DUPFD_CLOEXEC, 0)) {
     if (fd_ < 0) return;
-    // The other side holds its own lock only for a look and a removal: a short wait.
+    // The file is brand new and empty, which no removal locks: the lock is had at once.
     while (::flock(fd_, LOCK_EX) != 0 && errno == EINTR) {
     }
   }
@@ -177,10 +177,10 @@ int RemoveWriteLeftovers(const FolderItem& f) {
     const int fd = ::openat(folder, n.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) continue;
     struct stat st {};
-    // A write in progress holds its file locked (HoldWhileWriting): such a file is not
-    // a leftover. Where the lock cannot be asked for, no file can be told free.
-    // An empty file may be one whose write has made it an instant ago and not locked it
-    // yet: it stays too.
+    // A write in progress holds its file locked (WriteHold) from before its first byte
+    // until after its rename: such a file is no leftover. An empty file may be one that a
+    // write has made an instant ago and not locked yet: it stays too. Where the lock
+    // cannot be asked for, no file can be told free, and none goes.
     if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_nlink == 1 && st.st_uid == ::geteuid() &&
         st.st_size > 0 && ::flock(fd, LOCK_SH | LOCK_NB) == 0) {
       // Removed under the lock, and only while the name still is the file looked at.

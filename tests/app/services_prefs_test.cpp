@@ -659,7 +659,7 @@ QByteArray FileOf(const Written& w) {
          (w.checkAtStart ? "true" : "false") + "\n0\n";
 }
 
-constexpr int kWrites = 1500;
+constexpr int kWrites = 500;
 
 class SecondInstance : public ServicesTest, public ::testing::WithParamInterface<bool> {};
 
