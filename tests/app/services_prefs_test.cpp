@@ -1,5 +1,6 @@
 // The preferences file: its thirteen lines, reading with the version rules, damaged
-// files, failed writes, the leftovers of killed writes and the file-error messages.
+// files, failed writes, the leftovers of killed writes, two instances writing and
+// starting at once, and the file-error messages.
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
