@@ -48,6 +48,8 @@ QString SystemCause(int code, int systemError) {
     case platform::kFileInUse:
       if (systemError == EBUSY) return {};
       break;
+    case platform::kFileWriteLost:
+      return {};   // the text says what happened; the system's "No such file" would mislead
     default: break;
   }
   return QStringLiteral("\n") + platform::SystemErrorText(systemError);
@@ -76,7 +78,9 @@ void App::ReadPreferences() {
   const platform::FolderItem f(PrefFile);
   // A write of this file that a kill cut short, between its write and its rename, left
   // its new content under a temporary name beside it; such files would pile up, start
-  // after start. The file itself still holds the former values, read below.
+  // after start. The file itself still holds the former values, read below. Another
+  // instance of the program may be writing the file right now: its write holds its own
+  // new content, which is therefore no leftover and stays.
   platform::RemoveWriteLeftovers(f);
   if (!f.Exists() || !CheckFileError(f)) {
     WritePreferences();
@@ -195,6 +199,7 @@ bool App::CheckFileError(const platform::FolderItem& f) {
     case platform::kFileOutOfMemory: reason = SabirBasic::StrNotEnoughMemory; break;
     case platform::kFileInUse: reason = SabirBasic::StrFileInUse; break;
     case platform::kFileInvalidName: reason = SabirBasic::StrInvalidName; break;
+    case platform::kFileWriteLost: reason = SabirBasic::StrPrefsNotSaved; break;
     case -5000: reason = SabirBasic::StrAccessDenied; break;
     default: reason = SabirBasic::UnKnownError + " (" + QString::number(code) + ")."; break;
   }

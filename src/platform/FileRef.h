@@ -2,9 +2,11 @@
 // File references with a last error code, and text files read and written line by line.
 // Error codes (what App::CheckFileError tells apart): 0 none, 100 destination does not
 // exist, 101 file not found, 102 access denied, 103 out of memory, 104 file in use,
-// 105 invalid name, other values for anything else (a negative code, e.g. -36 for an
-// I/O error). Text files are written whole through WriteWholeFile (WholeFile.h): nothing
-// replaces the old file until Close() succeeds, so a failed write leaves it as it was.
+// 105 invalid name, 106 the new content of a whole-file write was removed by someone else
+// before it could replace the file, other values for anything else (a negative code,
+// e.g. -36 for an I/O error). Text files are written whole through WriteWholeFile
+// (WholeFile.h): nothing replaces the old file until Close() succeeds, so a failed write
+// leaves it as it was.
 // How failures map: missing folder for a new file or folder -> 100; missing file on
 // open or delete -> 101; permissions or a read-only file system -> 102; out of memory
 // -> 103; busy or non-empty folder -> 104; bad child name, a folder where a text file
@@ -26,7 +28,7 @@ namespace platform {
 
 inline constexpr int kFileOk = 0, kFileDestNotExist = 100, kFileNotFound = 101,
                      kFileAccessDenied = 102, kFileOutOfMemory = 103, kFileInUse = 104,
-                     kFileInvalidName = 105, kFileIOError = -36;
+                     kFileInvalidName = 105, kFileWriteLost = 106, kFileIOError = -36;
 
 class FolderItem {
  public:

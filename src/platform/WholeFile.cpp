@@ -7,6 +7,8 @@
 #include <fcntl.h>
 #include <optional>
 #include <string>
+#include <utility>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -22,6 +24,7 @@ struct Fault {
   int err;
 };
 std::optional<Fault> g_fault;
+std::function<void()> g_beforeReplace;
 
 // True (with errno set) when the test seam fails this stage.
 bool Injected(WriteStage stage) {
@@ -40,6 +43,31 @@ int CodeFromErrno(int err) {
     default: return kFileIOError;   // a full disk, an I/O error, or no reason given
   }
 }
+
+// Marks the new content's file as the property of a write in progress until the write
+// ends: an exclusive advisory lock on the open file, which the system drops when the write
+// lets go of the file or the process dies. Another process that clears leftovers beside
+// the target thus never takes a file that a live write still means to rename. The lock
+// lives on a duplicate of the write's descriptor: the safe write closes its own one
+// before its rename, and the lock must last through the rename. A file system that has no
+// such locks leaves the write unmarked: it goes on all the same.
+class WriteHold {
+ public:
+  explicit WriteHold(int fd) : fd_(fd < 0 ? -1 : ::fcntl(fd, F_DUPFD_CLOEXEC, 0)) {
+    if (fd_ < 0) return;
+    // The file is brand new and empty, which no removal locks: the lock is had at once.
+    while (::flock(fd_, LOCK_EX) != 0 && errno == EINTR) {
+    }
+  }
+  ~WriteHold() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  WriteHold(const WriteHold&) = delete;
+  WriteHold& operator=(const WriteHold&) = delete;
+
+ private:
+  int fd_;
+};
 
 // Whether `entry` is the name a write of the file `name` gives its new content before
 // the rename: the name, ".", then six letters A-Z or a-z.
@@ -60,6 +88,8 @@ bool IsLeftoverName(const QByteArray& name, const char* entry) {
 
 ScopedWriteFault::ScopedWriteFault(WriteStage stage, int err) { g_fault = Fault{stage, err}; }
 ScopedWriteFault::~ScopedWriteFault() { g_fault.reset(); }
+ScopedBeforeReplace::ScopedBeforeReplace(std::function<void()> hook) { g_beforeReplace = std::move(hook); }
+ScopedBeforeReplace::~ScopedBeforeReplace() { g_beforeReplace = nullptr; }
 
 int WriteWholeFile(const FolderItem& f, const QByteArray& bytes) {
   // The code, and the system's error number behind it for the message's cause.
@@ -88,6 +118,7 @@ int WriteWholeFile(const FolderItem& f, const QByteArray& bytes) {
     const int err = errno;
     return fail(out.error() == QFileDevice::PermissionsError ? kFileAccessDenied : CodeFromErrno(err), err);
   }
+  const WriteHold hold(out.handle());
   errno = 0;
   if (Injected(WriteStage::Write) || out.write(bytes) != bytes.size()) {
     const int err = errno;
@@ -108,8 +139,13 @@ int WriteWholeFile(const FolderItem& f, const QByteArray& bytes) {
     out.cancelWriting();
     return fail(CodeFromErrno(err), err);
   }
+  if (g_beforeReplace) g_beforeReplace();
+  errno = 0;
   if (!out.commit()) {
     const int err = errno;
+    // Its folder is still there, so what the rename could not find was the new content
+    // itself: something removed it while it was being written.
+    if (err == ENOENT && QFileInfo(target.absolutePath()).isDir()) return fail(kFileWriteLost, err);
     return fail(CodeFromErrno(err), err);
   }
   f.SetLastErrorCode(kFileOk);
@@ -137,11 +173,24 @@ int RemoveWriteLeftovers(const FolderItem& f) {
   }
   int removed = 0;
   for (const std::string& n : names) {
-    // The entry itself, not what a link points to.
+    // The entry itself, never what a link points to; a pipe or a device is not waited on.
+    const int fd = ::openat(folder, n.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) continue;
     struct stat st {};
-    if (::fstatat(folder, n.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) continue;
-    if (!S_ISREG(st.st_mode) || st.st_nlink != 1 || st.st_uid != ::geteuid()) continue;
-    if (::unlinkat(folder, n.c_str(), 0) == 0) ++removed;
+    // A write in progress holds its file locked (WriteHold) from before its first byte
+    // until after its rename: such a file is no leftover. An empty file may be one that a
+    // write has made an instant ago and not locked yet: it stays too. Where the lock
+    // cannot be asked for, no file can be told free, and none goes.
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_nlink == 1 && st.st_uid == ::geteuid() &&
+        st.st_size > 0 && ::flock(fd, LOCK_SH | LOCK_NB) == 0) {
+      // Removed under the lock, and only while the name still is the file looked at.
+      struct stat named {};
+      if (::fstatat(folder, n.c_str(), &named, AT_SYMLINK_NOFOLLOW) == 0 && named.st_dev == st.st_dev &&
+          named.st_ino == st.st_ino && ::unlinkat(folder, n.c_str(), 0) == 0) {
+        ++removed;
+      }
+    }
+    ::close(fd);
   }
   ::closedir(listing);   // closes `folder` too
   return removed;

@@ -5,13 +5,18 @@
 // file that was there before stays byte-identical and the caller gets the error code
 // (the codes of FileRef.h; a full disk or another write error gives kFileIOError).
 #include <QByteArray>
+#include <functional>
 
 namespace platform {
 
 class FolderItem;
 
 // Writes `bytes` as the whole content of `f`. Returns the error code, 0 when written;
-// the code is also left as `f`'s LastErrorCode.
+// the code is also left as `f`'s LastErrorCode. While the write runs, the file of its new
+// content is locked (an advisory lock, held until it has replaced `f` or been dropped),
+// so that RemoveWriteLeftovers in another process leaves it alone. When that file is
+// removed all the same before the rename (by a program that ignores the lock), the code
+// is kFileWriteLost and `f` stays as it was; the next write starts afresh.
 int WriteWholeFile(const FolderItem& f, const QByteArray& bytes);
 
 // Removes what writes of `f` that were cut short left beside it, and returns how many
@@ -21,8 +26,11 @@ int WriteWholeFile(const FolderItem& f, const QByteArray& bytes);
 // Only such names are touched, and only when the entry itself is a regular file of this
 // user with no other link: never `f`, never another name, a folder, a symbolic link
 // (nor what it points to), nor anything in another folder. A name that holds six X in a
-// row gets its letters elsewhere and is left alone. Failures are silent: a leftover
-// that cannot be removed does no harm where it is.
+// row gets its letters elsewhere and is left alone. A file that a write in progress
+// holds (in this process or another) is not a leftover and stays; so does an empty file,
+// which may be a write's that is not locked yet, and every file where the system cannot
+// tell whether a write holds it. Failures are silent: a leftover that cannot be removed
+// does no harm where it is.
 int RemoveWriteLeftovers(const FolderItem& f);
 
 // Where a whole-file write can be made to fail, for tests of the failure paths.
@@ -36,6 +44,17 @@ class ScopedWriteFault {
   ~ScopedWriteFault();
   ScopedWriteFault(const ScopedWriteFault&) = delete;
   ScopedWriteFault& operator=(const ScopedWriteFault&) = delete;
+};
+
+// Test seam: while it lives, `hook` runs in every whole-file write once the new content
+// is written and flushed, just before it replaces the file (what another program may do
+// to the folder at that moment). Seams do not nest.
+class ScopedBeforeReplace {
+ public:
+  explicit ScopedBeforeReplace(std::function<void()> hook);
+  ~ScopedBeforeReplace();
+  ScopedBeforeReplace(const ScopedBeforeReplace&) = delete;
+  ScopedBeforeReplace& operator=(const ScopedBeforeReplace&) = delete;
 };
 
 }  // namespace platform

@@ -45,6 +45,7 @@ QString StrAccessDenied;
 QString StrNotEnoughMemory;
 QString StrFileInUse;
 QString StrInvalidName;
+QString StrPrefsNotSaved;
 QString UnKnownError;
 QString ReadFileError;
 QString WriteFileError;
@@ -119,6 +120,11 @@ const TextRow kTexts[] = {
     {&StrNotEnoughMemory, "Out of memory", "Mémoire insuffisante"},
     {&StrFileInUse, "File in use", "Fichier en cours d'utilisation"},
     {&StrInvalidName, "Invalid name", "Nom invalide"},
+    {&StrPrefsNotSaved,
+     "The preferences could not be saved: the file being written was removed before it was complete. "
+     "They are still in effect; open Preferences and press Ok to save them.",
+     "Les préférences n'ont pas pu être enregistrées : le fichier en cours d'écriture a été supprimé "
+     "avant d'être complet. Elles restent en vigueur ; ouvrez Préférences et cliquez sur Ok pour les enregistrer."},
     {&UnKnownError, "Unknown error I/O ", "Erreur inconnue E/S "},
     {&ReadFileError, "Read error.", "Erreur de lecture."},
     {&WriteFileError, "Write error.", "Erreur d'écriture."},

@@ -46,6 +46,9 @@ extern QString StrAccessDenied;
 extern QString StrNotEnoughMemory;
 extern QString StrFileInUse;
 extern QString StrInvalidName;
+// Shown when a write of the preferences lost its new content before it could replace
+// the file: the values stay in effect and are saved by the next write.
+extern QString StrPrefsNotSaved;
 extern QString UnKnownError;
 extern QString ReadFileError;
 extern QString WriteFileError;

@@ -1,25 +1,32 @@
 // The preferences file: its thirteen lines, reading with the version rules, damaged
-// files, failed writes, the leftovers of killed writes and the file-error messages.
+// files, failed writes, the leftovers of killed writes, two instances writing and
+// starting at once, and the file-error messages.
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cerrno>
 #include <csignal>
 #include <cstddef>
 #include <fcntl.h>
+#include <functional>
 #include <linux/audit.h>
 #include <linux/filter.h>
 #include <linux/seccomp.h>
+#include <poll.h>
 #include <sys/prctl.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
+#include <string>
 #include <thread>
 #include <unistd.h>
 #include <vector>
 
+#include "platform/WholeFile.h"
 #include "recents/OpenRecentModule_200.h"
 #include "services_fixture.h"
 
@@ -243,6 +250,12 @@ TEST_F(PrefsFile, CheckFileErrorTellsEachCode) {
       {103, "Out of memory", QString::fromUtf8("Mémoire insuffisante")},
       {104, "File in use", "Fichier en cours d'utilisation"},
       {105, "Invalid name", "Nom invalide"},
+      {106,
+       "The preferences could not be saved: the file being written was removed before it was "
+       "complete. They are still in effect; open Preferences and press Ok to save them.",
+       QString::fromUtf8("Les préférences n'ont pas pu être enregistrées : le fichier en cours "
+                         "d'écriture a été supprimé avant d'être complet. Elles restent en vigueur ; "
+                         "ouvrez Préférences et cliquez sur Ok pour les enregistrer.")},
       {-5000, "Access denied. Adjust your access right in folder ",
        QString::fromUtf8("Accès non autorisé. Ajuster vos droits d'accés dans le répertoire ")},
       {-43, "Unknown error I/O  (-43).", "Erreur inconnue E/S  (-43)."},
@@ -443,12 +456,13 @@ void ExpectTheKeptValues(const App& a) {
   EXPECT_FALSE(AutoLangModule::Automatic);
 }
 
-// Installs, in the calling process, a system-call filter that kills it with SIGKILL the
-// moment it renames anything: a write is cut exactly between its new content being in
-// place and its rename onto the file. With `noUnnamedFiles` the process cannot open
-// unnamed temporary files either, as on a file system that has none: the write then
-// works in a named file from the start. False when the system refuses the filter.
-bool KillAtNextRename(bool noUnnamedFiles) {
+// Installs, in the calling process, a system-call filter. With `killAtRename` it kills
+// the process with SIGKILL the moment it renames anything: a write is cut exactly between
+// its new content being in place and its rename onto the file. With `noUnnamedFiles` the
+// process cannot open unnamed temporary files, as on a file system that has none: a write
+// then works in a named file from the start. False when the system refuses the filter.
+bool InstallWriteFilter(bool killAtRename, bool noUnnamedFiles) {
+  if (!killAtRename && !noUnnamedFiles) return true;
 #if defined(__x86_64__)
   constexpr uint32_t kArch = AUDIT_ARCH_X86_64;
 #elif defined(__aarch64__)
@@ -479,11 +493,13 @@ bool KillAtNextRename(bool noUnnamedFiles) {
     code.push_back(BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | (EOPNOTSUPP & SECCOMP_RET_DATA)));
     code.push_back(BPF_STMT(BPF_LD | BPF_W | BPF_ABS, nrAt));
   };
+  if (killAtRename) {
 #ifdef __NR_rename
-  trapOn(__NR_rename);
+    trapOn(__NR_rename);
 #endif
-  trapOn(__NR_renameat);
-  trapOn(__NR_renameat2);
+    trapOn(__NR_renameat);
+    trapOn(__NR_renameat2);
+  }
   if (noUnnamedFiles) {
 #ifdef __NR_open
     refuseUnnamed(__NR_open, 1);
@@ -495,6 +511,8 @@ bool KillAtNextRename(bool noUnnamedFiles) {
   return ::prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) == 0 &&
          ::prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &program) == 0;
 }
+
+bool KillAtNextRename(bool noUnnamedFiles) { return InstallWriteFilter(true, noUnnamedFiles); }
 
 // How a child process ended: its wait status, or -1 when it had to be stopped after
 // `seconds`.
@@ -569,6 +587,232 @@ INSTANTIATE_TEST_SUITE_P(WritePaths, KilledWrite, ::testing::Values(false, true)
                          [](const ::testing::TestParamInfo<bool>& p) {
                            return p.param ? "NamedTemporaryFile" : "UnnamedTemporaryFile";
                          });
+
+// ---------------------------------------------------------------------------
+// Two instances at once
+// ---------------------------------------------------------------------------
+
+// A child process made by fork: it runs `body`, sends what went wrong (nothing when all
+// went well) through a pipe and ends without returning into the test.
+struct Child {
+  pid_t pid = -1;
+  int report = -1;   // the reading end of its pipe
+};
+
+Child Fork(const std::function<std::string()>& body) {
+  int fds[2];
+  if (::pipe(fds) != 0) return {};
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    ::close(fds[0]);
+    std::string said = body();
+    said.resize(std::min<size_t>(said.size(), 2000));   // well below a pipe's room
+    if (!said.empty() && ::write(fds[1], said.data(), said.size()) < 0) ::_exit(3);
+    ::_exit(0);
+  }
+  ::close(fds[1]);
+  if (pid < 0) {
+    ::close(fds[0]);
+    return {};
+  }
+  return {pid, fds[0]};
+}
+
+// What an ended child sent.
+std::string ReportOf(const Child& c) {
+  std::string text;
+  char buffer[512];
+  ssize_t n;
+  while ((n = ::read(c.report, buffer, sizeof buffer)) > 0) text.append(buffer, size_t(n));
+  ::close(c.report);
+  return text;
+}
+
+// Blocks until the parent says go (true) or went away (false).
+bool WaitForGo(int go) {
+  char c;
+  ssize_t n;
+  while ((n = ::read(go, &c, 1)) < 0 && errno == EINTR) {
+  }
+  return n == 1;
+}
+
+// Whether the writer of `running` has ended (its end of the pipe is closed everywhere).
+bool Ended(int running) {
+  pollfd p{running, POLLIN, 0};
+  return ::poll(&p, 1, 0) == 1 && (p.revents & (POLLIN | POLLHUP)) != 0;
+}
+
+// The values of write number `i`, all of them usable, and the file that holds them. The
+// length tells the others: a file mixed from two writes shows.
+struct Written {
+  int length, unit, langage, orientation;
+  bool checkAtStart;
+};
+Written WriteNumber(int i) {
+  const int k = i % 100;
+  return {60 + k, k % 2, (k / 2) % 2, 1 + (k / 4) % 2, k % 3 != 0};
+}
+QByteArray FileOf(const Written& w) {
+  return "PrefsVersion\n2\nRef Length\n" + QByteArray::number(w.length) + ".00000\nUnits\n" +
+         QByteArray::number(w.unit) + "\nLangage\n" + QByteArray::number(w.langage) +
+         "\nOrientation\n" + QByteArray::number(w.orientation) + "\nCheckAtStart\n" +
+         (w.checkAtStart ? "true" : "false") + "\n0\n";
+}
+
+constexpr int kWrites = 500;
+
+class SecondInstance : public ServicesTest, public ::testing::WithParamInterface<bool> {};
+
+// One instance writes its preferences over and over, as a user changing them would,
+// while a second one starts over and over: each start clears what killed writes left
+// beside the file and reads it. No write fails, says a word or is lost, no start reads
+// anything but a whole write or says a word, and nothing is left beside the file.
+TEST_P(SecondInstance, WritingAndStartingAtOnceLoseNothing) {
+  const bool noUnnamedFiles = GetParam();
+  WritePrefsBytes(kKept);
+  int go[2], running[2];
+  ASSERT_EQ(::pipe(go), 0);
+  ASSERT_EQ(::pipe(running), 0);
+
+  const Child writer = Fork([&]() -> std::string {
+    ::close(go[1]);
+    ::close(running[0]);
+    if (!InstallWriteFilter(false, noUnnamedFiles)) return "no system-call filter here";
+    if (!WaitForGo(go[0])) return "not started";
+    platform::MsgBoxRecorder boxes;
+    boxes.AnswerAllWith(platform::kMsgOk);
+    for (int i = 0; i < kWrites; ++i) {
+      const Written w = WriteNumber(i);
+      app->Longueur = w.length;
+      app->Unit = w.unit;
+      SabirBasic::Langage = w.langage;
+      app->Orientation = w.orientation;
+      SparkleModule::CheckAtStart = w.checkAtStart;
+      AutoLangModule::Automatic = false;
+      const bool ok = app->WritePreferences();
+      if (!ok || !boxes.shown.empty()) {
+        return "write " + std::to_string(i) + (ok ? " succeeded" : " failed") + ", said: " +
+               (boxes.shown.empty() ? std::string("nothing") : boxes.shown[0].text.toStdString());
+      }
+      // This instance is the only one that writes: the file holds what it just wrote.
+      if (PrefsBytes() != FileOf(w)) return "write " + std::to_string(i) + " lost:\n" + PrefsBytes().toStdString();
+    }
+    return {};
+  });
+  const Child starter = Fork([&]() -> std::string {
+    ::close(go[1]);
+    ::close(running[1]);
+    if (!InstallWriteFilter(false, noUnnamedFiles)) return "no system-call filter here";
+    if (!WaitForGo(go[0])) return "not started";
+    platform::MsgBoxRecorder boxes;
+    boxes.AnswerAllWith(platform::kMsgOk);
+    int starts = 0;
+    // Bounded, in case the writer's end never closes.
+    for (; starts < 1000000 && !Ended(running[0]); ++starts) {
+      app->Longueur = 109.0;   // no write ever holds it
+      app->ReadPreferences();
+      if (!boxes.shown.empty()) return "start " + std::to_string(starts) + " said: " + boxes.shown[0].text.toStdString();
+      // Either the former file or one whole write.
+      const bool kept = app->Longueur == 87.5 && app->Unit == 1 && app->Orientation == 1;
+      const int n = int(app->Longueur) - 60;
+      const Written w = WriteNumber(n);
+      const bool whole = n >= 0 && n < 100 && app->Longueur == w.length && app->Unit == w.unit &&
+                         SabirBasic::Langage == w.langage && app->Orientation == w.orientation &&
+                         SparkleModule::CheckAtStart == w.checkAtStart && !AutoLangModule::Automatic;
+      if (!kept && !whole) return "start " + std::to_string(starts) + " read a length of " + std::to_string(app->Longueur);
+    }
+    return starts > 0 ? std::string() : "no start ran";
+  });
+  ::close(go[0]);
+  ::close(running[0]);
+  ::close(running[1]);
+  ASSERT_GT(writer.pid, 0);
+  ASSERT_GT(starter.pid, 0);
+  // Both at once.
+  const bool started = ::write(go[1], "gg", 2) == 2;
+  ::close(go[1]);
+  const int writerStatus = WaitForChild(writer.pid, 120);
+  const int starterStatus = WaitForChild(starter.pid, 120);
+  const std::string writerSaid = ReportOf(writer), starterSaid = ReportOf(starter);
+  ASSERT_TRUE(started);
+  if (writerSaid == "no system-call filter here") GTEST_SKIP() << writerSaid;
+  ASSERT_NE(writerStatus, -1) << "the writing instance did not end";
+  ASSERT_NE(starterStatus, -1) << "the starting instance did not end";
+  EXPECT_TRUE(WIFEXITED(writerStatus) && WEXITSTATUS(writerStatus) == 0) << "status " << writerStatus;
+  EXPECT_TRUE(WIFEXITED(starterStatus) && WEXITSTATUS(starterStatus) == 0) << "status " << starterStatus;
+  EXPECT_EQ(writerSaid, "");
+  EXPECT_EQ(starterSaid, "");
+  // The last write is the file, and nothing stands beside it.
+  EXPECT_EQ(PrefsBytes().toStdString(), FileOf(WriteNumber(kWrites - 1)).toStdString());
+  EXPECT_EQ(Listing(dir.path()), "MacPrefsTarvelo.txt");
+}
+
+INSTANTIATE_TEST_SUITE_P(WritePaths, SecondInstance, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& p) {
+                           return p.param ? "NamedTemporaryFile" : "UnnamedTemporaryFile";
+                         });
+
+// A write whose new content is removed before its rename, by a program that pays no heed
+// to the lock of a write in progress (a cleaner, an older version of this one), keeps the
+// former file, tells the user in plain words, in the language in use, that the
+// preferences were not saved, and leaves the values in effect; the next write saves them.
+// The removal is real, so the write works in a named file from the start (child process).
+TEST_F(PrefsFile, AWriteWhoseNewContentIsRemovedSaysSoAndTheNextWriteSaves) {
+  const struct {
+    int32_t langage;
+    QString said;
+  } cases[] = {
+      {0, "MacPrefsTarvelo.txt: The preferences could not be saved: the file being written was "
+          "removed before it was complete. They are still in effect; open Preferences and press Ok "
+          "to save them."},
+      {1, QString::fromUtf8("MacPrefsTarvelo.txt: Les préférences n'ont pas pu être enregistrées : "
+                            "le fichier en cours d'écriture a été supprimé avant d'être complet. Elles "
+                            "restent en vigueur ; ouvrez Préférences et cliquez sur Ok pour les "
+                            "enregistrer.")},
+  };
+  const QString folder = dir.path();
+  const auto removeNewContent = [folder] {
+    for (const QString& name : Entries(folder)) {
+      if (kTempName.match(name).hasMatch()) QFile::remove(folder + "/" + name);
+    }
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.langage);
+    WritePrefsBytes(kKept);
+    const Child child = Fork([&]() -> std::string {
+      if (!InstallWriteFilter(false, true)) return "no system-call filter here";
+      SetLanguage(c.langage);
+      app->Longueur = 150.0;
+      platform::MsgBoxRecorder boxes;
+      boxes.AnswerAllWith(platform::kMsgOk);
+      std::string report;
+      {
+        const platform::ScopedBeforeReplace removal(removeNewContent);
+        report += app->WritePreferences() ? "saved\n" : "not saved\n";
+      }
+      for (const auto& box : boxes.shown) {
+        report += box.text.toStdString() + "\n" + std::to_string(box.code) + " " + box.title.toStdString() + "\n";
+      }
+      report += PrefsBytes().toStdString() + Listing(folder) + "\n";
+      boxes.shown.clear();
+      report += app->Longueur == 150.0 ? "in effect\n" : "forgotten\n";
+      report += app->WritePreferences() && boxes.shown.empty() ? "saved\n" : "not saved\n";
+      report += PrefsBytes().mid(0, 36).toStdString();
+      return report;
+    });
+    ASSERT_GT(child.pid, 0);
+    const int status = WaitForChild(child.pid, 30);
+    const std::string report = ReportOf(child);
+    if (report == "no system-call filter here") GTEST_SKIP() << report;
+    ASSERT_NE(status, -1) << "the writing child did not end";
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
+    const std::string warning = c.langage == 0 ? "Warning !" : "Attention !";
+    EXPECT_EQ(report, "not saved\n" + c.said.toStdString() + "\n48 " + warning + "\n" +
+                          std::string(kKept.constData()) + "MacPrefsTarvelo.txt\n" +
+                          "in effect\nsaved\nPrefsVersion\n2\nRef Length\n150.00000\n");
+  }
+}
 
 // Only the names the write makes, in the preferences' own folder, as regular files: a
 // user's file, folder or link that merely looks like one stays as it is.

@@ -7,7 +7,11 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <cerrno>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
 
 #include "platform/FileRef.h"
 #include "platform/WholeFile.h"
@@ -108,6 +112,47 @@ TEST_F(WholeFile, FullDiskKeepsTheOldFile) {
   ASSERT_TRUE(QFile::remove(mountPoint + QStringLiteral("/filler")));
   EXPECT_EQ(WriteWholeFile(f, QByteArray(89, 'n')), kFileOk);
   EXPECT_EQ(ReadRaw(f.AbsolutePath()), QByteArray(89, 'n'));
+}
+
+// Beside a file, what a cut-short write left goes; what a write in progress holds stays,
+// be it held by this process or by another, and so does an empty file (a write's that may
+// not hold its lock yet). A holder's end frees its file for the next removal.
+TEST_F(WholeFile, LeftoversThatAWriteHoldsStay) {
+  struct Case {
+    const char* name;
+    QByteArray content;
+    bool held;
+    bool removed;
+  };
+  const Case cases[] = {
+      {"prefs.txt.Abcdef", "new content\n", false, true},
+      {"prefs.txt.Ghijkl", "new content\n", true, false},
+      {"prefs.txt.Mnopqr", "", false, false},
+      {"prefs.txt.Stuvwx", "", true, false},
+  };
+  const FolderItem f(PathOf(QStringLiteral("prefs.txt")));
+  WriteRaw(f.AbsolutePath(), "old\n");
+  std::vector<int> holders;
+  for (const Case& c : cases) {
+    WriteRaw(PathOf(QString::fromLatin1(c.name)), c.content);
+    if (!c.held) continue;
+    // A write's own hold: an exclusive lock on a file it has open.
+    const int fd = ::open(QFile::encodeName(PathOf(QString::fromLatin1(c.name))).constData(), O_RDWR | O_CLOEXEC);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::flock(fd, LOCK_EX), 0);
+    holders.push_back(fd);
+  }
+  EXPECT_EQ(RemoveWriteLeftovers(f), 1);
+  for (const Case& c : cases) {
+    EXPECT_EQ(QFile::exists(PathOf(QString::fromLatin1(c.name))), !c.removed) << c.name;
+  }
+  EXPECT_EQ(ReadRaw(f.AbsolutePath()), QByteArray("old\n"));
+  // The holders are done: the file they held, with its content, goes now.
+  for (const int fd : holders) ::close(fd);
+  EXPECT_EQ(RemoveWriteLeftovers(f), 1);
+  EXPECT_EQ(FilesIn(dir.path()),
+            (QStringList{QStringLiteral("prefs.txt"), QStringLiteral("prefs.txt.Mnopqr"),
+                         QStringLiteral("prefs.txt.Stuvwx")}));
 }
 
 // Text files read only what a text file can be: a pipe is refused at once instead of
