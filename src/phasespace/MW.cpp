@@ -150,6 +150,9 @@ MW::MW() : QMainWindow(nullptr) {
 }
 
 MW::~MW() {
+  // From here on the window is no longer an MW: whoever asks for the main window while
+  // its widgets are being destroyed (an event filter seeing their last events) gets none.
+  if (instance_ == this) instance_ = nullptr;
   // The painter must end before the picture it paints on is released.
   CurGraphics.reset();
   MyPict.reset();
