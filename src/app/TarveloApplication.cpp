@@ -36,7 +36,7 @@ void TarveloApplication::ReportEscapedError(const QString& text) {
 
 int64_t StartFloorBytes(bool offscreen) {
   constexpr int64_t kMB = int64_t{1} << 20;
-  return (offscreen ? 120 : 160) * kMB;
+  return (offscreen ? 136 : 160) * kMB;
 }
 
 bool StartsOffscreen(int argc, char** argv, const char* platformVariable) {

@@ -6,7 +6,8 @@
 // output and the process ends:
 //   started points=<stored> painted=<canvas paints since the trajectory>
 //   red=<pixels of the trajectory's colour on the canvas> white=<white pixels>
-//   painterwarnings=<Qt's painter warnings> boxes=<texts|...>
+//   painterwarnings=<Qt's painter warnings> main=<address space when main() began, kB>
+//   run=<address space before the first trajectory, kB> peak=<largest, kB> boxes=<texts|...>
 // A start the program refuses ends as the program ends it; Qt's messages and the
 // program's go to standard error.
 //
@@ -22,6 +23,7 @@
 #include <QTimer>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
 #include "app/Startup.h"
@@ -31,6 +33,20 @@
 
 namespace {
 
+// The address space in kB: "VmSize" now, "VmPeak" its largest.
+long AddressSpaceKb(const char* field) {
+  long kb = -1;
+  if (FILE* f = std::fopen("/proc/self/status", "r")) {
+    char line[256];
+    const size_t n = std::strlen(field);
+    while (std::fgets(line, sizeof line, f))
+      if (std::strncmp(line, field, n) == 0 && line[n] == ':') kb = std::atol(line + n + 1);
+    std::fclose(f);
+  }
+  return kb;
+}
+
+long atMain = -1, beforeRun = -1;
 int painterWarnings = 0;
 int canvasPaints = 0;
 std::string boxes;
@@ -86,8 +102,10 @@ void Report() {
       if (line[x] == qRgb(255, 255, 255)) ++white;
     }
   }
-  std::printf("started points=%d painted=%d red=%ld white=%ld painterwarnings=%d boxes=%s\n",
-              mw->NbrOfNotedPoints, canvasPaints, red, white, painterWarnings, boxes.c_str());
+  std::printf("started points=%d painted=%d red=%ld white=%ld painterwarnings=%d main=%ld run=%ld "
+              "peak=%ld boxes=%s\n",
+              mw->NbrOfNotedPoints, canvasPaints, red, white, painterWarnings, atMain, beforeRun,
+              AddressSpaceKb("VmPeak"), boxes.c_str());
   std::fflush(stdout);
   std::_Exit(0);
 }
@@ -95,6 +113,7 @@ void Report() {
 }  // namespace
 
 int main(int argc, char** argv) {
+  atMain = AddressSpaceKb("VmSize");
   QTemporaryDir runtime, config;
   PrepareTestEnvironment(runtime);
   // Preferences of its own, written where nothing else reads them.
@@ -107,7 +126,10 @@ int main(int argc, char** argv) {
       answer->start(20);
     }
     // Before the first trajectory: its repaint is the one looked for.
-    if (step == 26 && MW::Existing()) MW::Existing()->Cnvs->installEventFilter(new PaintCounter(MW::Existing()));
+    if (step == 26 && MW::Existing()) {
+      MW::Existing()->Cnvs->installEventFilter(new PaintCounter(MW::Existing()));
+      beforeRun = AddressSpaceKb("VmSize");
+    }
     // The last step starts the update check: the start is whole by then.
     if (step == 27) Report();
   };
