@@ -67,19 +67,13 @@ std::string StartRefusal(int64_t headroom, bool offscreen) {
          " MB to open its windows and compute its first trajectory.";
 }
 
-namespace {
-
-// Ends the process at once, with the message: the application object's teardown would
-// wait for threads the system refused, and an unwinding start leaves nothing to save.
-[[noreturn]] void CannotStart(const char* reason) {
+void TarveloCannotStart(const char* reason) {
   std::fputs("Tarvelo cannot start: ", stderr);
   std::fputs(reason, stderr);
   std::fputs("\n", stderr);
   std::fflush(stderr);
   std::_Exit(EXIT_FAILURE);
 }
-
-}  // namespace
 
 int RunTarvelo(int argc, char** argv) {
   engine::FitAllocatorToLimits();
@@ -96,14 +90,14 @@ int RunTarvelo(int argc, char** argv) {
   try {
     qapp = std::make_unique<TarveloApplication>(argc, argv);
   } catch (const std::bad_alloc&) {
-    CannotStart("the system gives it too little memory.");
+    TarveloCannotStart(kStartOutOfMemory);
   }
   if (!qapp->CanDraw())
-    CannotStart("the system gives it no thread to draw with (its memory or thread limit is too low).");
+    TarveloCannotStart("the system gives it no thread to draw with (its memory or thread limit is too low).");
   try {
     StartTarvelo();
   } catch (const std::bad_alloc&) {
-    CannotStart("the system gives it too little memory.");
+    TarveloCannotStart(kStartOutOfMemory);
   }
   return qapp->exec();
 }

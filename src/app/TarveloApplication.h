@@ -31,6 +31,14 @@ class TarveloApplication : public QApplication {
 // standard error, and a non-zero status, never with a crash.
 int RunTarvelo(int argc, char** argv);
 
+// Ends a start that cannot go on: "Tarvelo cannot start: " and the reason on the standard
+// error, then the process at once with a non-zero status (the application object's
+// teardown would wait for threads the system refused, and a start cut short leaves
+// nothing to save). Takes no memory of its own.
+[[noreturn]] void TarveloCannotStart(const char* reason);
+// Its words when the memory ran out.
+inline constexpr const char* kStartOutOfMemory = "the system gives it too little memory.";
+
 // The memory the start needs beyond what the process holds when main() begins: loading
 // the platform's libraries and fonts, the windows, the first picture, the drawing
 // threads and the first trajectory with the room the point store keeps free beside its

@@ -1,9 +1,9 @@
 // The real program's start in a process of its own, for the tests that start it under
 // memory limits: the program's own entry (its memory check, the application object, the
 // start and the event loop), the first parameters and scan dialogs confirmed with a click
-// on OK as a person does, message boxes answered with OK. When the open event reaches its
-// last step (the first trajectory is then computed and drawn), one line on standard
-// output and the process ends:
+// on OK as a person does, message boxes answered with OK. On standard output "main" as
+// main() begins; when the open event reaches its last step (the first trajectory is then
+// computed and drawn), one line, and the process ends:
 //   started points=<stored> painted=<canvas paints since the trajectory>
 //   red=<pixels of the trajectory's colour on the canvas> white=<white pixels>
 //   painterwarnings=<Qt's painter warnings> main=<address space when main() began, kB>
@@ -114,6 +114,9 @@ void Report() {
 
 int main(int argc, char** argv) {
   atMain = AddressSpaceKb("VmSize");
+  // Told first, so that a start that ends before it is known as the loader's.
+  std::puts("main");
+  std::fflush(stdout);
   QTemporaryDir runtime, config;
   PrepareTestEnvironment(runtime);
   // Preferences of its own, written where nothing else reads them.
