@@ -9,6 +9,7 @@
 
 #include "app/Startup.h"
 #include "engine/Memory.h"
+#include "engine/PointStore.h"
 #include "platform/DrawingThreads.h"
 #include "platform/Guard.h"
 #include "platform/MsgBox.h"
@@ -35,8 +36,13 @@ void TarveloApplication::ReportEscapedError(const QString& text) {
 }
 
 int64_t StartFloorBytes(bool offscreen) {
+  // Measured under address-space limits: from main() to the first trajectory the address
+  // space grows by 31 MB offscreen and by 54 MB on an X server (its libraries, fonts,
+  // event thread and a 1280x1024 screen's pictures), and the trajectory's first points
+  // need the point store's reserve free beside them (engine::PointStore::kReserveBytes).
+  // So 127 and 150 MB at least; about 10 MB more for what differs between machines.
   constexpr int64_t kMB = int64_t{1} << 20;
-  return (offscreen ? 136 : 160) * kMB;
+  return (offscreen ? 40 : 64) * kMB + engine::PointStore::kReserveBytes;
 }
 
 bool StartsOffscreen(int argc, char** argv, const char* platformVariable) {
