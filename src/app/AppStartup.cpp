@@ -92,7 +92,11 @@ class QuitQuestion : public QObject {
  public:
   using QObject::QObject;
   bool eventFilter(QObject* watched, QEvent* e) override {
-    if (e->type() == QEvent::Close && watched == MW::Existing() && !QuitConfirmed()) {
+    // Only a whole main window is looked at: a window being destroyed is sent a close
+    // event from its base class's destructor, when it is no longer a main window.
+    if (e->type() != QEvent::Close) return false;
+    MW* mw = qobject_cast<MW*>(watched);
+    if (mw && mw == MW::Existing() && !QuitConfirmed()) {
       // A running computation keeps its window: the window itself refuses the close.
       if (platform::RunInProgress()) return false;
       if (App::Get()->Event_CancelClose()) {

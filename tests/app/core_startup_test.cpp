@@ -488,6 +488,17 @@ TEST_F(StartupTest, ClosingTheMainWindowAsksTheQuitQuestionFirst) {
   EXPECT_TRUE(mw->close());
   EXPECT_EQ(answers.shown.size(), 2u);
   EXPECT_TRUE(QuitConfirmed());
+
+  // A shown main window destroyed (as the program's end destroys it) is closed from its
+  // base class's destructor: that is no quit, and nothing is asked.
+  QuitConfirmed() = false;
+  mw = MW::Get();
+  mw->show();
+  ASSERT_NE(mw->windowHandle(), nullptr);
+  delete mw;
+  EXPECT_EQ(MW::Existing(), nullptr);
+  EXPECT_EQ(answers.shown.size(), 2u);
+  EXPECT_FALSE(QuitConfirmed());
 }
 
 }  // namespace
