@@ -8,15 +8,18 @@
 #include <QStandardPaths>
 #include <QTimer>
 #include <exception>
+#include <new>
 
 #include "app/App.h"
 #include "app/MainMenuBar.h"
 #include "app/MenuAccessors.h"
 #include "app/Startup.h"
+#include "app/TarveloApplication.h"
 #include "geometry/Math.h"
 #include "numfields/ContainerNumEdit.h"
 #include "numfields/PrefsDlg.h"
 #include "phasespace/MW.h"
+#include "platform/Guard.h"
 #include "platform/MsgBox.h"
 #include "platform/Numbers.h"
 #include "platform/Seams.h"
@@ -58,10 +61,24 @@ void _MakeDefaultView() { MW::Get(); }
 void RunGuarded(const char* what, void (*event)()) {
   try {
     event();
-  } catch (const std::exception& e) {
-    platform::MsgBox(QString::fromUtf8(e.what()), platform::kMsgStop, QString::fromUtf8(what));
   } catch (...) {
-    platform::MsgBox(QStringLiteral("Unexpected error"), platform::kMsgStop, QString::fromUtf8(what));
+    const std::exception_ptr error = std::current_exception();
+    try {
+      platform::MsgBox(platform::EscapedErrorText(error), platform::kMsgStop, QString::fromUtf8(what));
+    } catch (...) {
+      // Not even the message could be shown, memory being gone most often: the start
+      // cannot go on, and an error leaving here would end the program inside the event
+      // dispatch. Said without taking memory.
+      try {
+        std::rethrow_exception(error);
+      } catch (const std::bad_alloc&) {
+        TarveloCannotStart(kStartOutOfMemory);
+      } catch (const std::exception& e) {
+        TarveloCannotStart(e.what());
+      } catch (...) {
+        TarveloCannotStart("Unexpected error");
+      }
+    }
   }
 }
 
@@ -75,7 +92,11 @@ class QuitQuestion : public QObject {
  public:
   using QObject::QObject;
   bool eventFilter(QObject* watched, QEvent* e) override {
-    if (e->type() == QEvent::Close && watched == MW::Existing() && !QuitConfirmed()) {
+    // Only a whole main window is looked at: a window being destroyed is sent a close
+    // event from its base class's destructor, when it is no longer a main window.
+    if (e->type() != QEvent::Close) return false;
+    MW* mw = qobject_cast<MW*>(watched);
+    if (mw && mw == MW::Existing() && !QuitConfirmed()) {
       // A running computation keeps its window: the window itself refuses the close.
       if (platform::RunInProgress()) return false;
       if (App::Get()->Event_CancelClose()) {

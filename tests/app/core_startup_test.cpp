@@ -11,8 +11,11 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <cstdlib>
 #include <map>
+#include <new>
 #include <set>
+#include <stdexcept>
 
 #include "app/App.h"
 #include "app/AppSvcPage.h"
@@ -24,6 +27,7 @@
 #include "numfields/PrefsDlg.h"
 #include "pdf_page_setup.h"
 #include "phasespace/MW.h"
+#include "platform/Guard.h"
 #include "platform/MsgBox.h"
 #include "platform/Numbers.h"
 #include "platform/Seams.h"
@@ -373,10 +377,51 @@ TEST_F(StartupTest, PlacementFollowsTheScreen) {
 }
 
 TEST_F(StartupTest, AnErrorEscapingAnEventIsShownAndTheProgramGoesOn) {
-  RunGuarded("Tarvelo", [] { throw std::runtime_error("broken step"); });
-  ASSERT_EQ(boxes.shown.size(), 1u);
-  EXPECT_EQ(boxes.shown[0].text, "broken step");
-  EXPECT_EQ(boxes.shown[0].code, platform::kMsgStop);
+  // Memory that could not be had is told in the program's words, not the library's.
+  platform::SetOutOfMemoryText([] { return QStringLiteral("Out of memory"); });
+  struct Case {
+    void (*event)();
+    const char* shown;
+  };
+  const Case cases[] = {
+      {[] { throw std::runtime_error("broken step"); }, "broken step"},
+      {[] { throw std::bad_alloc(); }, "Out of memory"},
+      {[] { throw 42; }, "Unexpected error"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.shown);
+    boxes.shown.clear();
+    RunGuarded("Tarvelo", c.event);
+    ASSERT_EQ(boxes.shown.size(), 1u);
+    EXPECT_EQ(boxes.shown[0].text, c.shown);
+    EXPECT_EQ(boxes.shown[0].code, platform::kMsgStop);
+    EXPECT_EQ(boxes.shown[0].title, "Tarvelo");
+  }
+  platform::SetOutOfMemoryText({});
+}
+
+TEST_F(StartupTest, AStartWhoseErrorCannotEvenBeShownEndsWithTheProgramsMessage) {
+  // The message box itself runs out of memory: the process ends with its own words on
+  // the standard error and a failure status, not in the event dispatch.
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  struct Case {
+    void (*event)();
+    const char* said;
+  };
+  const Case cases[] = {
+      {[] { throw std::bad_alloc(); }, "Tarvelo cannot start: the system gives it too little memory\\."},
+      {[] { throw std::runtime_error("broken step"); }, "Tarvelo cannot start: broken step"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.said);
+    EXPECT_EXIT(
+        {
+          platform::MsgBoxRecorder unanswered;   // no answer: the box fails
+          platform::SetMsgBoxFailureReporter([](const QString&) { throw std::bad_alloc(); });
+          RunGuarded("Tarvelo", c.event);
+        },
+        ::testing::ExitedWithCode(EXIT_FAILURE), c.said);
+  }
 }
 
 TEST_F(StartupTest, TheQuitQuestionIsAskedOnlyAfterChanges) {
@@ -443,6 +488,17 @@ TEST_F(StartupTest, ClosingTheMainWindowAsksTheQuitQuestionFirst) {
   EXPECT_TRUE(mw->close());
   EXPECT_EQ(answers.shown.size(), 2u);
   EXPECT_TRUE(QuitConfirmed());
+
+  // A shown main window destroyed (as the program's end destroys it) is closed from its
+  // base class's destructor: that is no quit, and nothing is asked.
+  QuitConfirmed() = false;
+  mw = MW::Get();
+  mw->show();
+  ASSERT_NE(mw->windowHandle(), nullptr);
+  delete mw;
+  EXPECT_EQ(MW::Existing(), nullptr);
+  EXPECT_EQ(answers.shown.size(), 2u);
+  EXPECT_FALSE(QuitConfirmed());
 }
 
 }  // namespace

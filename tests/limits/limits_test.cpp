@@ -5,110 +5,20 @@
 // and printed. Never a hang, a crash or another message.
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <poll.h>
-#include <signal.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <QTemporaryDir>
-#include <chrono>
 #include <cstdint>
-#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "limits/child_process.h"
 #include "test_env.h"
 
 namespace {
 
-struct ChildRun {
-  bool hung = false;
-  int exitCode = -1;    // -1: ended by a signal
-  int signal = 0;
-  std::string line;     // the child's last line of output
-  std::map<std::string, std::string> fields;
-};
-
-// Runs the scan child with `args` under an address-space limit (0: none), for at most
-// `seconds`; a child still running then is killed and counted as hung.
-ChildRun RunChild(uint64_t limitBytes, const std::vector<std::string>& args, int seconds) {
-  std::vector<std::string> all{SCAN_CHILD};
-  all.insert(all.end(), args.begin(), args.end());
-  std::vector<char*> argv;
-  for (std::string& a : all) argv.push_back(a.data());
-  argv.push_back(nullptr);
-  int out[2];
-  if (pipe2(out, O_CLOEXEC) != 0) return {};
-  const pid_t pid = fork();
-  if (pid < 0) {
-    close(out[0]);
-    close(out[1]);
-    return {};
-  }
-  if (pid == 0) {
-    // Only calls that are safe between fork and exec.
-    if (limitBytes > 0) {
-      const rlimit lim{limitBytes, limitBytes};
-      setrlimit(RLIMIT_AS, &lim);
-    }
-    dup2(out[1], STDOUT_FILENO);
-    const int devnull = open("/dev/null", O_WRONLY);
-    if (devnull >= 0) dup2(devnull, STDERR_FILENO);
-    execv(argv[0], argv.data());
-    _exit(127);
-  }
-  close(out[1]);
-  ChildRun r;
-  std::string text;
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
-  for (;;) {
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-        deadline - std::chrono::steady_clock::now());
-    if (left.count() <= 0) {
-      r.hung = true;
-      break;
-    }
-    pollfd p{out[0], POLLIN, 0};
-    if (poll(&p, 1, static_cast<int>(std::min<int64_t>(left.count(), 1000))) > 0) {
-      char buf[4096];
-      const ssize_t n = read(out[0], buf, sizeof buf);
-      if (n <= 0) break;   // the child closed its output: it has ended
-      text.append(buf, static_cast<size_t>(n));
-    }
-  }
-  close(out[0]);
-  int status = 0;
-  if (r.hung) {
-    kill(pid, SIGKILL);
-    waitpid(pid, &status, 0);
-    return r;
-  }
-  // Its output is closed; the end itself follows at once, or it is a hang all the same.
-  pid_t ended = 0;
-  for (int i = 0; i < 100 && (ended = waitpid(pid, &status, WNOHANG)) == 0; ++i) usleep(50000);
-  if (ended != pid) {
-    kill(pid, SIGKILL);
-    waitpid(pid, &status, 0);
-    r.hung = true;
-    return r;
-  }
-  if (WIFEXITED(status)) r.exitCode = WEXITSTATUS(status);
-  if (WIFSIGNALED(status)) r.signal = WTERMSIG(status);
-  std::istringstream lines(text);
-  for (std::string l; std::getline(lines, l);)
-    if (!l.empty()) r.line = l;
-  // "key=value" fields; the message texts come last and may hold blanks.
-  const size_t boxes = r.line.find("boxes=");
-  std::istringstream words(r.line.substr(0, boxes));
-  for (std::string w; words >> w;) {
-    const size_t eq = w.find('=');
-    if (eq != std::string::npos) r.fields[w.substr(0, eq)] = w.substr(eq + 1);
-  }
-  if (boxes != std::string::npos) r.fields["boxes"] = r.line.substr(boxes + 6);
-  return r;
+// The scan child under an address-space limit (0: none), for at most `seconds`.
+ChildRun RunScan(uint64_t limitBytes, const std::vector<std::string>& args, int seconds) {
+  return RunChild(SCAN_CHILD, limitBytes, args, seconds);
 }
 
 std::vector<std::string> Messages(const std::string& boxes) {
@@ -126,14 +36,14 @@ TEST(ScanUnderMemoryLimits, EveryRunEndsCompleteOrWithItsPointsAndTheMemoryMessa
   if (kAddressSanitizer) GTEST_SKIP() << "the address sanitizer reserves more address space than any limit here";
   // The program's own size: a small scan's largest address space under a limit that binds
   // nothing. The lowest limit at which the program starts lies a little above it.
-  const ChildRun small = RunChild(1500 * kMB, {"3", "100", "100", "-1"}, 120);
+  const ChildRun small = RunScan(1500 * kMB, {"3", "100", "100", "-1"}, 120);
   ASSERT_FALSE(small.hung);
   ASSERT_EQ(small.exitCode, 0) << small.line;
   const uint64_t base = std::stoull(small.fields.at("peak")) * 1024;
 
   // The scan with no limit: every point.
   const std::vector<std::string> scan{"51", "10000", "10", "0"};
-  const ChildRun whole = RunChild(0, scan, 300);
+  const ChildRun whole = RunScan(0, scan, 300);
   ASSERT_FALSE(whole.hung);
   ASSERT_EQ(whole.exitCode, 0) << whole.line;
   ASSERT_EQ(whole.fields.at("boxes"), "");
@@ -149,7 +59,7 @@ TEST(ScanUnderMemoryLimits, EveryRunEndsCompleteOrWithItsPointsAndTheMemoryMessa
     QTemporaryDir folder;
     std::vector<std::string> args = scan;
     args.push_back(folder.path().toStdString());
-    const ChildRun r = RunChild(limit, args, 300);
+    const ChildRun r = RunScan(limit, args, 300);
     ASSERT_FALSE(r.hung) << "the scan never ended";
     ASSERT_EQ(r.signal, 0) << "ended by signal " << r.signal;
     ASSERT_EQ(r.exitCode, 0) << r.line;
