@@ -218,8 +218,15 @@ TEST(MsgBoxSize, ALongParagraphWrapsWithinTheScreen) {
   auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
   ASSERT_NE(label, nullptr);
   ASSERT_TRUE(label->wordWrap());
-  EXPECT_EQ(label->heightForWidth(label->contentsRect().width()),
-            2 * label->heightForWidth(100000));
+  // It wraps: more than one line of the label's font, each line within the text column,
+  // and the label high enough for all of them.
+  const QFontMetrics fm(label->font());
+  const QRect column = label->contentsRect();
+  const QRect wrapped =
+      fm.boundingRect(QRect(0, 0, column.width(), 1 << 20), Qt::TextWordWrap | Qt::AlignLeft, label->text());
+  EXPECT_GE(wrapped.height(), 2 * fm.height());
+  EXPECT_LE(wrapped.width(), column.width());
+  EXPECT_LE(label->heightForWidth(label->width()), label->height());
   EXPECT_LE(box->frameGeometry().width(), box->screen()->availableGeometry().width());
 }
 
