@@ -84,7 +84,8 @@ WrapAtBlanksLabel::Shown WrapAtBlanksLabel::ShownText() const {
   if (shown.lines.isEmpty() || LinesHeight(shown.lines, shown.font) <= r.height()) return shown;
   // Smaller, as long as the text stays readable beside the window's other texts.
   const qreal smallest = SizeOf(font()) * 0.8;
-  for (QFont f = OneSizeSmaller(font()); SizeOf(f) >= smallest && SizeOf(f) >= 1; f = OneSizeSmaller(f)) {
+  for (QFont f = font(); SizeOf(f) - 1 >= smallest && SizeOf(f) > 1;) {
+    f = OneSizeSmaller(f);
     shown.font = f;
     shown.lines = WrapAtBlanks(text(), QFontMetricsF(f, const_cast<WrapAtBlanksLabel*>(this)), r.width());
     if (LinesHeight(shown.lines, f) <= r.height()) return shown;
