@@ -195,7 +195,8 @@ void MW::_CreateControls0() {
   }
   // Room for the information line on up to three lines beside the buttons, down to the
   // canvas, so that a long line (a scan's ranges at a deep zoom, French texts, a narrow
-  // screen) shows whole rather than cut at the window's edge.
+  // screen) shows whole rather than cut at the window's edge. With a desktop font whose
+  // three lines are taller than that room, the label draws the line a size smaller.
   {
     const int lines = QFontMetrics(STError->font())
                           .boundingRect(QRect(0, 0, 1000, 1000), Qt::TextWordWrap,

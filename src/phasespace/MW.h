@@ -127,7 +127,8 @@ class MW : public QMainWindow {
   // Controls (objectName = member name).
   MWCanvas* Cnvs = nullptr;
   // The information line: a platform::WrapAtBlanksLabel, whose text is the line as the
-  // runs wrote it; the label breaks it between words on its own.
+  // runs wrote it; the label breaks it between words on its own, and takes a smaller size
+  // when its height does not hold the lines.
   QLabel* STError = nullptr;
   QPushButton* PBParams = nullptr;
   QLabel* STMousePos = nullptr;

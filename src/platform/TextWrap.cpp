@@ -1,9 +1,12 @@
 #include "platform/TextWrap.h"
 
+#include <QEvent>
 #include <QFontMetrics>
 #include <QFontMetricsF>
 #include <QPainter>
+#include <QHelpEvent>
 #include <QStyle>
+#include <QToolTip>
 
 namespace platform {
 
@@ -50,31 +53,86 @@ QStringList WrapAtBlanksLabel::Lines() const {
                       TextRect().width());
 }
 
-QStringList WrapAtBlanksLabel::ShownLines() const { return Fit(Lines()); }
+namespace {
 
-QStringList WrapAtBlanksLabel::Fit(QStringList lines) const {
-  const QRect r = TextRect();
-  const QFontMetrics metrics(font(), const_cast<WrapAtBlanksLabel*>(this));
+// The font one step smaller than `f`: a point smaller, or a pixel for a font sized in
+// pixels.
+QFont OneSizeSmaller(QFont f) {
+  if (f.pointSizeF() > 0)
+    f.setPointSizeF(f.pointSizeF() - 1.0);
+  else
+    f.setPixelSize(f.pixelSize() - 1);
+  return f;
+}
+
+qreal SizeOf(const QFont& f) { return f.pointSizeF() > 0 ? f.pointSizeF() : f.pixelSize(); }
+
+}  // namespace
+
+int WrapAtBlanksLabel::LinesHeight(const QStringList& lines, const QFont& font) const {
+  const QFontMetrics metrics(font, const_cast<WrapAtBlanksLabel*>(this));
   // Measured as they are drawn: the lines one under the other, none wrapped again.
-  while (lines.size() > 1 &&
-         metrics.boundingRect(QRect(0, 0, r.width(), 1 << 20), Qt::AlignLeft, lines.join(u'\n'))
-                 .height() > r.height())
-    lines.removeLast();
-  return lines;
+  return metrics.boundingRect(QRect(0, 0, TextRect().width(), 1 << 20), Qt::AlignLeft, lines.join(u'\n'))
+      .height();
+}
+
+WrapAtBlanksLabel::Shown WrapAtBlanksLabel::ShownText() const {
+  const QRect r = TextRect();
+  Shown shown;
+  shown.font = font();
+  shown.lines = Lines();
+  if (shown.lines.isEmpty() || LinesHeight(shown.lines, shown.font) <= r.height()) return shown;
+  // Smaller, as long as the text stays readable beside the window's other texts.
+  const qreal smallest = SizeOf(font()) * 0.8;
+  for (QFont f = font(); SizeOf(f) - 1 >= smallest && SizeOf(f) > 1;) {
+    f = OneSizeSmaller(f);
+    shown.font = f;
+    shown.lines = WrapAtBlanks(text(), QFontMetricsF(f, const_cast<WrapAtBlanksLabel*>(this)), r.width());
+    if (LinesHeight(shown.lines, f) <= r.height()) return shown;
+  }
+  // Too little room even so: the lines that fit, at least one, the last one cut.
+  const QStringList all = shown.lines;
+  while (shown.lines.size() > 1 && LinesHeight(shown.lines, shown.font) > r.height())
+    shown.lines.removeLast();
+  const qsizetype last = shown.lines.size() - 1;
+  const QFontMetrics metrics(shown.font, const_cast<WrapAtBlanksLabel*>(this));
+  const QString ellipsis(QChar(0x2026));
+  // The rest of the text from the last line shown on, cut at the label's width so that
+  // the ellipsis shows; a last line that holds nothing but it still begins with the text.
+  QString cut = metrics.elidedText(all.mid(last).join(u' '), Qt::ElideRight, r.width());
+  if (!cut.endsWith(ellipsis)) cut += ellipsis;
+  if (cut == ellipsis) cut = all[last].left(1) + ellipsis;
+  shown.lines[last] = cut;
+  shown.whole = false;
+  return shown;
 }
 
 void WrapAtBlanksLabel::paintEvent(QPaintEvent*) {
   QPainter painter(this);
   drawFrame(&painter);
-  const QStringList all = Lines();
-  const QStringList shown = Fit(all);
-  if (shown.isEmpty()) return;
+  const Shown shown = ShownText();
+  if (shown.lines.isEmpty()) return;
   int align = QStyle::visualAlignment(layoutDirection(), alignment());
   // Cut lines show the text's beginning.
-  if (shown.size() < all.size()) align = (align & ~Qt::AlignVertical_Mask) | Qt::AlignTop;
+  if (!shown.whole) align = (align & ~Qt::AlignVertical_Mask) | Qt::AlignTop;
+  painter.setFont(shown.font);
   // The lines' own ends of line, no wrapping of the painter's.
-  style()->drawItemText(&painter, TextRect(), align, palette(), isEnabled(), shown.join(u'\n'),
+  style()->drawItemText(&painter, TextRect(), align, palette(), isEnabled(), shown.lines.join(u'\n'),
                         foregroundRole());
+}
+
+bool WrapAtBlanksLabel::event(QEvent* e) {
+  // The whole text as the tooltip, only while part of it is not shown.
+  if (e->type() == QEvent::ToolTip && toolTip().isEmpty()) {
+    if (!ShownText().whole) {
+      QToolTip::showText(static_cast<QHelpEvent*>(e)->globalPos(), text(), this);
+    } else {
+      QToolTip::hideText();
+      e->ignore();
+    }
+    return true;
+  }
+  return QLabel::event(e);
 }
 
 }  // namespace platform

@@ -4,6 +4,7 @@
 // picture). Qt's own word wrap follows the Unicode line-breaking rules, which also
 // break after a "." that no digit precedes and after a "/": "-.6707" would read "-."
 // then "6707", "dx/dt(t=0)" "dx/" then "dt(t=0)". These lines break at blanks alone.
+#include <QFont>
 #include <QLabel>
 #include <QString>
 #include <QStringList>
@@ -22,24 +23,36 @@ QStringList WrapAtBlanks(const QString& text, const QFontMetricsF& metrics, qrea
 
 // A label that shows its text broken into lines by WrapAtBlanks at its present width,
 // again at every resize. Its text stays the text it was given (text() has no added end
-// of line); only the drawing breaks it. It shows as many lines as its height holds whole,
-// from the top when they are not all shown, else as its alignment says.
+// of line); only the drawing breaks it. The lines show whole as its alignment says when
+// its height holds them at its font; else at the largest smaller size, down to four
+// fifths of its font's, that lets them all show. When even that is not enough (a
+// narrow screen) it shows at that smallest size the lines its height holds from the top,
+// the last one ending in "…", and its tooltip gives the whole text: nothing is hidden
+// without a sign.
 class WrapAtBlanksLabel : public QLabel {
   Q_OBJECT
  public:
   explicit WrapAtBlanksLabel(QWidget* parent = nullptr);
-  // Every line of the text at the label's present width.
+  // Every line of the text at the label's present width, in its own font.
   QStringList Lines() const;
-  // The lines drawn: the first of Lines() that the label's height holds.
-  QStringList ShownLines() const;
+  // What is drawn: the lines, in the font they are drawn in; whole when they are the
+  // whole text, else the first lines of it, the last one cut and ending in "…".
+  struct Shown {
+    QFont font;
+    QStringList lines;
+    bool whole = true;
+  };
+  Shown ShownText() const;
+  QStringList ShownLines() const { return ShownText().lines; }
 
  protected:
   void paintEvent(QPaintEvent* e) override;
+  bool event(QEvent* e) override;
 
  private:
   QRect TextRect() const;
-  // The first of `lines` that the label's height holds whole, at least one.
-  QStringList Fit(QStringList lines) const;
+  // The height `lines` take when drawn one under the other in `font`.
+  int LinesHeight(const QStringList& lines, const QFont& font) const;
 };
 
 }  // namespace platform

@@ -155,7 +155,8 @@ TEST_F(SavePicture, TheSavedBandShowsTheWholeLineBetweenWords) {
   const QImage device(16, 16, QImage::Format_RGB32);
   const QStringList lines = AppSvc::CaptionLines(line, AppSvc::PictureCaptionFont(), &device, 900 - 2 * margin);
   EXPECT_TRUE(BrokenAtBlanksOnly(line, lines));
-  ASSERT_EQ(lines.size(), 2);
+  // Wider than the picture in the caption's font: more than one line.
+  ASSERT_GE(lines.size(), 2);
   const int band = saved.height() - 600;
   EXPECT_EQ(band, 2 * margin + AppSvc::CaptionHeight(line, AppSvc::PictureCaptionFont(), &device, 900 - 2 * margin));
   for (int y = 0; y < band; ++y)

@@ -1,11 +1,16 @@
 // The information line as the window shows it: broken into lines between words only,
 // never inside a number ("-.6707", "+.50", "6.22098e-2") or a name ("dx/dt(t=0)"), at
 // the label's width on every screen and at every narrower width, in both languages,
-// every line fitting, and the label's text left as the run wrote it.
+// every line fitting, and the label's text left as the run wrote it; whole on every
+// screen from 1024 pixels wide up, whatever the desktop's font.
+#include <QFontMetrics>
 #include <QFontMetricsF>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QPushButton>
+#include <QScreen>
 #include <algorithm>
+#include <vector>
 
 #include "PhaseSpaceFixture.h"
 #include "line_breaks.h"
@@ -51,13 +56,24 @@ class InfoLine : public PhaseSpaceTest {
     return (screenWidth - 100) - 5 - left;
   }
   qreal TextWidth() const { return label->contentsRect().width() - 2 * label->margin(); }
+  // The label's widths the window has: its design width, the start-up's on the usual
+  // screens, and the start-up's on the screen the tests run on when it is one of them
+  // (the offscreen platform's own is 800 pixels wide, where the line may be cut).
+  std::vector<int> WindowWidths() const {
+    std::vector<int> widths{designSize.width()};
+    for (int screen : {1024, 1280, 1366, 1920}) widths.push_back(StartUpWidth(screen));
+    if (const QScreen* s = QGuiApplication::primaryScreen(); s && s->availableGeometry().width() >= 1024)
+      widths.push_back(StartUpWidth(s->availableGeometry().width()));
+    return widths;
+  }
 
   platform::WrapAtBlanksLabel* label = nullptr;
   QSize designSize;
 };
 
 TEST_F(InfoLine, BreaksOnlyAtBlanksAtEveryWidthInBothLanguages) {
-  const int widest = std::max({designSize.width(), StartUpWidth(1024), StartUpWidth(1280)});
+  const std::vector<int> widths = WindowWidths();
+  const int widest = *std::max_element(widths.begin(), widths.end());
   for (int langage : {0, 1}) {
     SetLanguage(langage);
     struct Line {
@@ -85,10 +101,20 @@ TEST_F(InfoLine, BreaksOnlyAtBlanksAtEveryWidthInBothLanguages) {
         const QStringList shown = label->Lines();
         ASSERT_TRUE(BrokenAtBlanksOnly(line.text, shown)) << "at " << width << " pixels";
         ASSERT_TRUE(EachLineFits(shown, metrics, TextWidth())) << "at " << width << " pixels";
-        // However narrow, the label shows whole lines from the line's beginning.
-        const QStringList drawn = label->ShownLines();
-        ASSERT_FALSE(drawn.isEmpty());
-        ASSERT_EQ(drawn, shown.mid(0, drawn.size())) << "at " << width << " pixels";
+        // However narrow, the label shows the line's beginning, broken at blanks, and
+        // when it cannot show all of it, ends in an ellipsis.
+        const platform::WrapAtBlanksLabel::Shown drawn = label->ShownText();
+        ASSERT_FALSE(drawn.lines.isEmpty());
+        if (drawn.whole) {
+          ASSERT_TRUE(BrokenAtBlanksOnly(line.text, drawn.lines)) << "at " << width << " pixels";
+          ASSERT_TRUE(EachLineFits(drawn.lines, QFontMetricsF(drawn.font, label), TextWidth()))
+              << "at " << width << " pixels";
+        } else {
+          QStringList begin = drawn.lines;
+          ASSERT_TRUE(begin.last().endsWith(QChar(0x2026))) << "at " << width << " pixels";
+          begin.last().chop(1);
+          ASSERT_TRUE(line.text.startsWith(begin.join(u' ').trimmed())) << "at " << width << " pixels";
+        }
       }
       // The text stays the run's, whatever the label's width.
       EXPECT_EQ(mw->STError->text(), line.text);
@@ -100,30 +126,36 @@ TEST_F(InfoLine, BreaksOnlyAtBlanksAtEveryWidthInBothLanguages) {
 }
 
 TEST_F(InfoLine, ShowsWholeOnTheRealScreensAsItsLinesRead) {
-  // The longest lines the window meets, at the label's widths the window has: its
-  // design width and the start-up's on a 1024- and a 1280-pixel screen. All the lines
-  // show, and the label shows just them: what a label with those ends of line shows.
+  // The longest lines the window meets, at the label's widths the window has on screens
+  // from 1024 pixels up. Every character shows: the whole line, broken at blanks, every
+  // line within the label, at the label's size or a smaller one that stays readable;
+  // and the label draws just that, as a label with those ends of line in that font does.
   for (int langage : {0, 1}) {
     SetLanguage(langage);
     const QString texts[] = {FirstTrajectoryLine(), ScanLine(0.6417, -0.6707, 0.007),
                              ScanLine(-2.718281828, 3.000000001 - 1e-9, 1e-9)};
     for (const QString& text : texts) {
-      for (int width : {designSize.width(), StartUpWidth(1024), StartUpWidth(1280)}) {
+      for (int width : WindowWidths()) {
         SCOPED_TRACE(QString("%1 pixels: %2").arg(width).arg(text).toStdString());
         mw->STError->setText(text);
         label->resize(width, designSize.height());
-        const QStringList lines = label->Lines();
-        EXPECT_TRUE(BrokenAtBlanksOnly(text, lines));
-        EXPECT_LE(lines.size(), 3);
-        EXPECT_EQ(label->ShownLines(), lines);
+        const platform::WrapAtBlanksLabel::Shown shown = label->ShownText();
+        EXPECT_TRUE(shown.whole);
+        EXPECT_TRUE(BrokenAtBlanksOnly(text, shown.lines));
+        const QFontMetrics metrics(shown.font, label);
+        const QRect need = metrics.boundingRect(QRect(0, 0, width, 1 << 20), Qt::AlignLeft,
+                                                shown.lines.join(u'\n'));
+        EXPECT_LE(need.height(), label->contentsRect().height());
+        EXPECT_LE(need.width(), TextWidth());
+        EXPECT_GE(shown.font.pointSizeF(), label->font().pointSizeF() * 0.8);
 
         QLabel plain(mw->centralWidget());
-        plain.setFont(label->font());
+        plain.setFont(shown.font);
         plain.setAlignment(label->alignment());
         plain.setAutoFillBackground(true);
         plain.setStyleSheet(label->styleSheet());
         plain.setGeometry(label->geometry());
-        plain.setText(lines.join(u'\n'));
+        plain.setText(shown.lines.join(u'\n'));
         plain.show();
         const QImage expected = plain.grab().toImage();
         const QImage seen = label->grab().toImage();

@@ -11,6 +11,8 @@
 #include <set>
 
 #include "PhaseSpaceFixture.h"
+#include "line_breaks.h"
+#include "platform/TextWrap.h"
 #include "platform/Numbers.h"
 
 namespace {
@@ -206,14 +208,19 @@ TEST_F(Views, TheInformationLineShowsWholeInTheWindow) {
     MW::ScanWorkers = -1;
     mw->DoScanAction();
     MW::ScanWorkers = 0;
-    QLabel* label = mw->STError;
+    auto* label = qobject_cast<platform::WrapAtBlanksLabel*>(mw->STError);
+    ASSERT_NE(label, nullptr);
     const QString text = label->text();
     ASSERT_GT(text.size(), 140);
-    const QRect need = QFontMetrics(label->font())
-                           .boundingRect(QRect(0, 0, label->width(), 1000),
-                                         Qt::TextWordWrap | Qt::AlignLeft, text);
-    EXPECT_LE(need.height(), label->height()) << text.toStdString();
-    EXPECT_LE(need.width(), label->width());
+    // All of it, in the font it is drawn in.
+    const platform::WrapAtBlanksLabel::Shown shown = label->ShownText();
+    EXPECT_TRUE(shown.whole) << text.toStdString();
+    EXPECT_TRUE(BrokenAtBlanksOnly(text, shown.lines));
+    const QRect need = QFontMetrics(shown.font, label)
+                           .boundingRect(QRect(0, 0, label->width(), 1 << 20), Qt::AlignLeft,
+                                         shown.lines.join(u'\n'));
+    EXPECT_LE(need.height(), label->contentsRect().height()) << text.toStdString();
+    EXPECT_LE(need.width(), label->contentsRect().width());
     // Within the window, above the canvas.
     EXPECT_LE(label->geometry().right(), mw->centralWidget()->width());
     EXPECT_LE(label->geometry().bottom(), mw->Cnvs->geometry().top());

@@ -218,8 +218,18 @@ TEST(MsgBoxSize, ALongParagraphWrapsWithinTheScreen) {
   auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
   ASSERT_NE(label, nullptr);
   ASSERT_TRUE(label->wordWrap());
-  EXPECT_EQ(label->heightForWidth(label->contentsRect().width()),
-            2 * label->heightForWidth(100000));
+  // Wider than its text column in the label's font, it wraps; every line lies within
+  // the column and the label is high enough for all of them.
+  const QFontMetrics fm(label->font());
+  const QRect column = label->contentsRect();
+  const QRect wrapped =
+      fm.boundingRect(QRect(0, 0, column.width(), 1 << 20), Qt::TextWordWrap | Qt::AlignLeft, label->text());
+  if (fm.horizontalAdvance(label->text()) > column.width()) {
+    EXPECT_GE(wrapped.height(), 2 * fm.height());
+  }
+  EXPECT_LE(wrapped.width(), column.width());
+  EXPECT_LE(label->heightForWidth(label->width()), label->height());
+  EXPECT_LE(wrapped.height(), column.height());
   EXPECT_LE(box->frameGeometry().width(), box->screen()->availableGeometry().width());
 }
 

@@ -1,13 +1,19 @@
 // Lines broken between words only: the blanks at a break left out and everything else
 // kept, a word too wide for the line alone on its line, lines filled as far as they
-// go; and the label that shows its text so, keeping the text it was given.
+// go; and the label that shows its text so, keeping the text it was given, whole at a
+// smaller size when its height needs it, or cut with a sign.
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QFont>
+#include <QFontMetrics>
 #include <QFontMetricsF>
+#include <QHelpEvent>
 #include <QImage>
+#include <QLabel>
+#include <QToolTip>
 #include <QWidget>
+#include <string>
 
 #include "line_breaks.h"
 #include "platform/TextWrap.h"
@@ -93,33 +99,108 @@ TEST_F(Label, KeepsItsTextAndBreaksItAtItsWidth) {
   label->setText(text);
   const QFontMetricsF m(label->font(), label);
   for (int width : {500, 200, 120, 60}) {
-    label->setGeometry(0, 0, width, Height(8));
+    // As high as the lines need at this width, whatever the font.
+    label->setGeometry(0, 0, width, Height(platform::WrapAtBlanks(text, m, width).size()));
     EXPECT_EQ(label->text(), text);
     EXPECT_EQ(label->Lines(), platform::WrapAtBlanks(text, m, width));
-    EXPECT_EQ(label->ShownLines(), label->Lines());
+    const platform::WrapAtBlanksLabel::Shown shown = label->ShownText();
+    EXPECT_TRUE(shown.whole);
+    EXPECT_EQ(shown.font, label->font());
+    EXPECT_EQ(shown.lines, label->Lines());
   }
 }
 
-TEST_F(Label, ShowsTheLinesItsHeightHoldsFromTheTop) {
-  const QString text = "one two three four five six";
+// At every width and at heights of one to three lines of its font, the label shows
+// either its whole text, at its own size or at the largest smaller one, down to four
+// fifths of it, that holds the lines; or, when even the smallest does not, the lines its
+// height holds from the top with an ellipsis at the end and the whole text as its
+// tooltip. What it draws is what a plain label of those lines in that font draws.
+TEST_F(Label, ShowsItsWholeTextOrSaysThatItCutsIt) {
+  const QString text = "f = +1.01000, epsilon = +.10000, Tmax = +2000 periods, step = 6.22098e-2, "
+                       "+.64528618 < x(t=0) < +.64528628";
+  label->setText(text);
+  const QFont own = label->font();
+  const auto size = [](const QFont& f) { return f.pointSizeF() > 0 ? f.pointSizeF() : f.pixelSize(); };
+  const auto fits = [&](const QStringList& lines, const QFont& f) {
+    return QFontMetrics(f).boundingRect(QRect(0, 0, label->width(), 1 << 20), Qt::AlignLeft, lines.join(u'\n'))
+               .height() <= label->height();
+  };
+  int whole = 0, smaller = 0, cut = 0;
+  for (int lines = 1; lines <= 3; ++lines) {
+    for (int width = 700; width >= 20; width -= 7) {
+      SCOPED_TRACE(std::to_string(lines) + " lines high, " + std::to_string(width) + " pixels wide");
+      label->setGeometry(0, 0, width, Height(lines));
+      const platform::WrapAtBlanksLabel::Shown shown = label->ShownText();
+      ASSERT_FALSE(shown.lines.isEmpty());
+      EXPECT_EQ(label->text(), text);
+      EXPECT_LE(size(shown.font), size(own));
+      EXPECT_GE(size(shown.font), size(own) * 0.8);
+      EXPECT_EQ(shown.font.family(), own.family());
+      if (shown.whole) {
+        ++whole;
+        smaller += shown.font != own;
+        ASSERT_TRUE(BrokenAtBlanksOnly(text, shown.lines));
+        ASSERT_TRUE(EachLineFits(shown.lines, QFontMetricsF(shown.font, label), width));
+        ASSERT_TRUE(fits(shown.lines, shown.font));
+        // No larger size would have held it.
+        for (QFont f = own; size(f) > size(shown.font); f.pixelSize() > 0 ? f.setPixelSize(f.pixelSize() - 1)
+                                                                         : f.setPointSizeF(f.pointSizeF() - 1))
+          ASSERT_FALSE(fits(platform::WrapAtBlanks(text, QFontMetricsF(f, label), width), f)) << size(f);
+      } else {
+        ++cut;
+        // Even the smallest size holds not all of it.
+        ASSERT_FALSE(fits(platform::WrapAtBlanks(text, QFontMetricsF(shown.font, label), width), shown.font));
+        ASSERT_TRUE(shown.lines.size() == 1 || fits(shown.lines, shown.font));
+        // The text's beginning, whole lines but the last, which ends in the ellipsis.
+        const QString last = shown.lines.last();
+        ASSERT_TRUE(last.endsWith(QChar(0x2026))) << last.toStdString();
+        QStringList begin = shown.lines;
+        begin.last().chop(1);
+        ASSERT_TRUE(text.startsWith(begin.join(u' ').trimmed())) << begin.join(" | ").toStdString();
+      }
+    }
+  }
+  // The widths met all three ways of showing it.
+  EXPECT_GT(whole - smaller, 0);
+  EXPECT_GT(smaller, 0);
+  EXPECT_GT(cut, 0);
+}
+
+TEST_F(Label, DrawsWhatItShowsAndTellsTheWholeTextWhenCut) {
+  const QString text = "one two three four five six seven eight nine ten";
   label->setText(text);
   const QFontMetricsF m(label->font(), label);
-  label->setGeometry(0, 0, int(m.horizontalAdvance("three four")) + 1, Height(2));
-  ASSERT_EQ(label->Lines().join(" | "), "one two | three four | five six");
-  EXPECT_EQ(label->ShownLines().join(" | "), "one two | three four");
-  // Drawn from the top: as a label of those two lines alone, aligned at its top, shows
-  // them; nothing of the third.
-  QLabel two(&window);
-  two.setFont(label->font());
-  two.setAlignment(Qt::AlignLeft | Qt::AlignTop);
-  two.setAutoFillBackground(true);
-  two.setGeometry(label->geometry());
-  two.setText("one two\nthree four");
-  two.show();
-  EXPECT_EQ(label->grab().toImage(), two.grab().toImage());
-  // Too low for even one line: the first line, cut by the label's bottom.
-  label->resize(label->width(), 3);
-  EXPECT_EQ(label->ShownLines(), QStringList{"one two"});
+  struct Case {
+    const char* name;
+    int width;
+    int lines;   // the label's height in lines of its font
+  } cases[] = {
+      {"whole", int(m.horizontalAdvance(text)) + 2, 1},
+      {"whole on two lines", int(m.horizontalAdvance("one two three four five")) + 2, 2},
+      {"too narrow for its height", int(m.horizontalAdvance("three four")) + 1, 2},
+      {"too low for one line", int(m.horizontalAdvance("three four")) + 1, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    label->setGeometry(0, 0, c.width, c.lines > 0 ? Height(c.lines) : 3);
+    const platform::WrapAtBlanksLabel::Shown shown = label->ShownText();
+    // Drawn as a label of those lines in that font shows them: from the top when cut.
+    QLabel plain(&window);
+    plain.setFont(shown.font);
+    plain.setAlignment(shown.whole ? label->alignment() : Qt::AlignLeft | Qt::AlignTop);
+    plain.setAutoFillBackground(true);
+    plain.setGeometry(label->geometry());
+    plain.setText(shown.lines.join(u'\n'));
+    plain.show();
+    EXPECT_EQ(label->grab().toImage(), plain.grab().toImage());
+    // The tooltip: the whole text while part of it is not shown, nothing otherwise.
+    QToolTip::hideText();
+    QHelpEvent help(QEvent::ToolTip, QPoint(1, 1), label->mapToGlobal(QPoint(1, 1)));
+    QApplication::sendEvent(label, &help);
+    EXPECT_EQ(QToolTip::text(), shown.whole ? QString() : text);
+    EXPECT_EQ(shown.whole, c.lines > 0 && std::string(c.name).rfind("whole", 0) == 0);
+    QToolTip::hideText();
+  }
 }
 
 }  // namespace
