@@ -20,6 +20,7 @@
 #include <benchmark/benchmark.h>
 
 #include "RecordingReporter.h"
+#include "limits/child_process.h"
 #include "BenchWindow.h"
 
 #include <QApplication>
@@ -35,11 +36,7 @@
 #include <string>
 #include <vector>
 
-#include <fcntl.h>
-#include <poll.h>
-#include <signal.h>
 #include <sys/resource.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include "app/App.h"
@@ -266,48 +263,10 @@ ChildScan RunLimitedScan(int resource, rlim_t bytes) {
   const ssize_t len = readlink("/proc/self/exe", self, sizeof self - 1);
   if (len <= 0) return {};
   self[len] = '\0';
-  char flag[32];
-  std::snprintf(flag, sizeof flag, "%s", kChildFlag);
-  char* argv[] = {self, flag, nullptr};
-  int out[2];
-  if (pipe2(out, O_CLOEXEC) != 0) return {};
-  const pid_t pid = fork();
-  if (pid < 0) {
-    close(out[0]);
-    close(out[1]);
-    return {};
-  }
-  if (pid == 0) {
-    if (bytes > 0) {
-      const rlimit lim{bytes, bytes};
-      if (setrlimit(resource, &lim) != 0) _exit(126);
-    }
-    dup2(out[1], STDOUT_FILENO);
-    const int devnull = open("/dev/null", O_WRONLY);
-    if (devnull >= 0) dup2(devnull, STDERR_FILENO);
-    execv(self, argv);
-    _exit(127);
-  }
-  close(out[1]);
-  std::string text;
-  const double deadline = WallSeconds() + 300.0;
-  bool ended = false;
-  while (!ended && WallSeconds() < deadline) {
-    pollfd p{out[0], POLLIN, 0};
-    if (poll(&p, 1, 1000) > 0) {
-      char buf[512];
-      const ssize_t n = read(out[0], buf, sizeof buf);
-      if (n <= 0) ended = true;
-      else text.append(buf, static_cast<size_t>(n));
-    }
-  }
-  close(out[0]);
-  if (!ended) kill(pid, SIGKILL);
-  int status = 0;
-  waitpid(pid, &status, 0);
+  const ChildRun run = RunChild(self, bytes, {kChildFlag}, 300, false, resource);
   ChildScan r;
-  if (!ended || !WIFEXITED(status) || WEXITSTATUS(status) != 0 ||
-      std::sscanf(text.c_str(), "scan=%lf cpu=%lf points=%ld", &r.wall, &r.cpu, &r.points) != 3)
+  if (run.hung || run.exitCode != 0 ||
+      std::sscanf(run.line.c_str(), "scan=%lf cpu=%lf points=%ld", &r.wall, &r.cpu, &r.points) != 3)
     return {};
   return r;
 }

@@ -25,11 +25,13 @@ struct ChildRun {
   std::map<std::string, std::string> fields;   // "key=value" words of the last line
 };
 
-// Runs `program` with `args` under an address-space limit (0: none), for at most
-// `seconds`; a child still running then is killed and counted as hung. Its standard
-// error is read with its output when `withErrors`, dropped otherwise.
+// Runs `program` with `args` under a limit of `limitBytes` (0: none) on `resource` (the
+// address space unless said otherwise), for at most `seconds`; a child still running then
+// is killed and counted as hung. Its standard error is read with its output when
+// `withErrors`, dropped otherwise. The benchmarks run their limited children with it too.
 inline ChildRun RunChild(const std::string& program, uint64_t limitBytes,
-                         const std::vector<std::string>& args, int seconds, bool withErrors = false) {
+                         const std::vector<std::string>& args, int seconds, bool withErrors = false,
+                         int resource = RLIMIT_AS) {
   std::vector<std::string> all{program};
   all.insert(all.end(), args.begin(), args.end());
   std::vector<char*> argv;
@@ -47,7 +49,7 @@ inline ChildRun RunChild(const std::string& program, uint64_t limitBytes,
     // Only calls that are safe between fork and exec.
     if (limitBytes > 0) {
       const rlimit lim{limitBytes, limitBytes};
-      setrlimit(RLIMIT_AS, &lim);
+      if (setrlimit(resource, &lim) != 0) _exit(126);
     }
     dup2(out[1], STDOUT_FILENO);
     if (withErrors) {
