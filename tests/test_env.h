@@ -7,6 +7,9 @@
 #include <QFontInfo>
 #include <QString>
 #include <QTemporaryDir>
+#include <cstdio>
+
+#include <gtest/gtest.h>
 
 // True in a build with the address sanitizer, which reserves far more address space than
 // any memory limit a test sets.
@@ -51,6 +54,15 @@ inline QString TestFontProblem() {
            QStringLiteral(" is used instead): run scripts/setup");
 #endif
   return QString();
+}
+
+// Text is measured in the tests' own fonts or not at all: false, with the reason on the
+// standard error, when the test font is missing (listing the tests needs no font).
+inline bool TestFontsReady() {
+  const QString problem = TestFontProblem();
+  if (problem.isEmpty() || ::testing::GTEST_FLAG(list_tests)) return true;
+  std::fprintf(stderr, "%s\n", qPrintable(problem));
+  return false;
 }
 
 inline void PrepareTestEnvironment(const QTemporaryDir& runtime) {

@@ -2,8 +2,6 @@
 // configuration and runtime folders kept away from the user's own.
 #include <gtest/gtest.h>
 
-#include <cstdio>
-
 #include <QApplication>
 #include <QDir>
 #include <QTemporaryDir>
@@ -21,10 +19,6 @@ int main(int argc, char** argv) {
   // No test may leave a real message box waiting for a click: a message that no test
   // answered fails that test instead of hanging the run.
   platform::MsgBoxRecorder strayMessages;
-  // Text is measured in the tests' own fonts or not at all.
-  if (const QString problem = TestFontProblem(); !problem.isEmpty() && !::testing::GTEST_FLAG(list_tests)) {
-    fprintf(stderr, "%s\n", qPrintable(problem));
-    return 2;
-  }
+  if (!TestFontsReady()) return 2;
   return RUN_ALL_TESTS();
 }

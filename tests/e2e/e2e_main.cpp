@@ -4,8 +4,6 @@
 // for a real user.
 #include <gtest/gtest.h>
 
-#include <cstdio>
-
 #include <QDir>
 #include <QTemporaryDir>
 
@@ -25,10 +23,6 @@ int main(int argc, char** argv) {
   TarveloApplication app(argc, argv);
   // A message that no test answered fails that test instead of hanging the run.
   platform::MsgBoxRecorder strayMessages;
-  // Text is measured in the tests' own fonts or not at all.
-  if (const QString problem = TestFontProblem(); !problem.isEmpty() && !::testing::GTEST_FLAG(list_tests)) {
-    fprintf(stderr, "%s\n", qPrintable(problem));
-    return 2;
-  }
+  if (!TestFontsReady()) return 2;
   return RUN_ALL_TESTS();
 }
