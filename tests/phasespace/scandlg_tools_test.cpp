@@ -28,6 +28,16 @@ class ScanDialog : public PhaseSpaceTest {
       // the front in between, as the main window does in use): tell them.
       if (QApplication::activeWindow() != dlg) QApplication::setActiveWindow(dlg);
       QApplication::processEvents();
+      // A window manager may still be handing the focus over from the dialog's last
+      // showing: the keyboard is the dialog's once the window system says so.
+      if (QGuiApplication::platformName() == QLatin1String("xcb")) {
+        for (int i = 0; i < 50 && QGuiApplication::focusWindow() != dlg->windowHandle(); ++i) {
+          dlg->activateWindow();
+          QTest::qWait(20);
+        }
+        QTest::qWait(50);
+        if (QApplication::activeWindow() != dlg) QApplication::setActiveWindow(dlg);
+      }
       user(dlg);
       QApplication::processEvents();
       EXPECT_FALSE(dlg->isVisible()) << "a button hides the dialog";
