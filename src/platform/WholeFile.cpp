@@ -1,7 +1,7 @@
 #include "platform/WholeFile.h"
 
 #include <QFileInfo>
-#include <QSaveFile>
+#include <QRandomGenerator>
 #include <cerrno>
 #include <dirent.h>
 #include <fcntl.h>
@@ -44,47 +44,144 @@ int CodeFromErrno(int err) {
   }
 }
 
-// Marks the new content's file as the property of a write in progress until the write
-// ends: an exclusive advisory lock on the open file, which the system drops when the write
-// lets go of the file or the process dies. Another process that clears leftovers beside
-// the target thus never takes a file that a live write still means to rename. The lock
-// lives on a duplicate of the write's descriptor: the safe write closes its own one
-// before its rename, and the lock must last through the rename. A file system that has no
-// such locks leaves the write unmarked: it goes on all the same.
-class WriteHold {
+// The marker of the names this program gives new content: no person names a copy so.
+constexpr char kMarker[] = ".tarvelo-write-";
+constexpr int kNameLetters = 8;
+constexpr size_t kMostNameBytes = 255;   // NAME_MAX of the usual file systems
+
+// What the name of the new content of a write of the file `name` begins with.
+QByteArray NewContentPrefix(const QByteArray& name) {
+  const QByteArray whole = '.' + name + kMarker;
+  if (size_t(whole.size()) + kNameLetters <= kMostNameBytes) return whole;
+  return kMarker;
+}
+
+QByteArray NewContentName(const QByteArray& name) {
+  static constexpr char kLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+  QByteArray out = NewContentPrefix(name);
+  for (int i = 0; i < kNameLetters; ++i)
+    out += kLetters[QRandomGenerator::system()->bounded(int(sizeof kLetters - 1))];
+  return out;
+}
+
+// An open descriptor, closed when it goes.
+class Fd {
  public:
-  explicit WriteHold(int fd) : fd_(fd < 0 ? -1 : ::fcntl(fd, F_DUPFD_CLOEXEC, 0)) {
-    if (fd_ < 0) return;
-    // The file is brand new and empty, which no removal locks: the lock is had at once.
-    while (::flock(fd_, LOCK_EX) != 0 && errno == EINTR) {
-    }
-  }
-  ~WriteHold() {
+  Fd() = default;
+  explicit Fd(int fd) : fd_(fd) {}
+  ~Fd() { Reset(); }
+  Fd(const Fd&) = delete;
+  Fd& operator=(const Fd&) = delete;
+  int Get() const { return fd_; }
+  void Reset(int fd = -1) {
     if (fd_ >= 0) ::close(fd_);
+    fd_ = fd;
   }
-  WriteHold(const WriteHold&) = delete;
-  WriteHold& operator=(const WriteHold&) = delete;
 
  private:
-  int fd_;
+  int fd_ = -1;
 };
 
-// Whether `entry` is the name a write of the file `name` gives its new content before
-// the rename: the name, ".", then six letters A-Z or a-z.
-bool IsLeftoverName(const QByteArray& name, const char* entry) {
-  constexpr size_t kLetters = 6;
-  const size_t n = std::char_traits<char>::length(entry);
-  if (n != size_t(name.size()) + 1 + kLetters) return false;
-  if (std::char_traits<char>::compare(entry, name.constData(), size_t(name.size())) != 0) return false;
-  if (entry[name.size()] != '.') return false;
-  for (size_t i = n - kLetters; i < n; ++i) {
-    const char c = entry[i];
-    if (!((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'))) return false;
+// Marks the new content's file as the property of a write in progress until the write
+// ends: an exclusive advisory lock on the open file, which the system drops when the
+// write closes it or the process dies. Another process that clears leftovers beside the
+// target thus never takes a file that a live write still means to rename. The file is
+// brand new, so no removal holds it: the lock is had at once. A file system that has no
+// such locks leaves the write unmarked: it goes on all the same.
+void Hold(int fd) {
+  while (::flock(fd, LOCK_EX) != 0 && errno == EINTR) {
+  }
+}
+
+// Writes all of `bytes` to `fd`. False with errno set on failure.
+bool WriteAll(int fd, const QByteArray& bytes) {
+  const char* p = bytes.constData();
+  qsizetype left = bytes.size();
+  while (left > 0) {
+    const ssize_t n = ::write(fd, p, size_t(left));
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    if (n == 0) {
+      errno = EIO;
+      return false;
+    }
+    p += n;
+    left -= n;
   }
   return true;
 }
 
+// Gives the unnamed file `fd` the name `name` in `folder`. False with errno set.
+bool LinkUnnamed(int fd, int folder, const QByteArray& name) {
+  const QByteArray self = "/proc/self/fd/" + QByteArray::number(fd);
+  if (::linkat(AT_FDCWD, self.constData(), folder, name.constData(), AT_SYMLINK_FOLLOW) == 0) return true;
+  if (errno == EEXIST) return false;
+  // Without /proc: the descriptor itself, which needs a privilege not every user has.
+  return ::linkat(fd, "", folder, name.constData(), AT_EMPTY_PATH) == 0;
+}
+
+// The file a write puts its new content in, beside the target in `folder`: unnamed where
+// the file system has such files, so that a write cut short before its rename leaves
+// nothing behind; else under a name of the program's own. Locked either way before any
+// byte is written. `mode` gives the permissions (those of the file it replaces).
+struct NewContent {
+  Fd fd;
+  QByteArray name;   // empty while unnamed
+};
+
+bool CreateNewContent(int folder, const QByteArray& target, mode_t mode, NewContent& out) {
+  const int unnamed = ::openat(folder, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, mode);
+  if (unnamed >= 0) {
+    out.fd.Reset(unnamed);
+    Hold(unnamed);
+    return true;
+  }
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    const QByteArray name = NewContentName(target);
+    const int fd = ::openat(folder, name.constData(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC | O_NOFOLLOW, mode);
+    if (fd >= 0) {
+      out.fd.Reset(fd);
+      out.name = name;
+      // Empty until locked: the clean-up leaves empty files alone.
+      Hold(fd);
+      return true;
+    }
+    if (errno != EEXIST) return false;
+  }
+  errno = EEXIST;
+  return false;
+}
+
+// Removes the named new content of a write that failed, if the name still is that file.
+void DropNewContent(int folder, const NewContent& nc) {
+  if (nc.name.isEmpty()) return;
+  struct stat mine {}, named {};
+  if (::fstat(nc.fd.Get(), &mine) == 0 && ::fstatat(folder, nc.name.constData(), &named, AT_SYMLINK_NOFOLLOW) == 0 &&
+      mine.st_dev == named.st_dev && mine.st_ino == named.st_ino)
+    ::unlinkat(folder, nc.name.constData(), 0);
+}
+
+// The file a write of `path` replaces: what a symbolic link there points to (followed
+// as far as it goes), so that the link stays a link.
+QString FinalPath(const QString& path) {
+  QFileInfo info(path);
+  for (int depth = 0; depth < 40 && info.isSymLink(); ++depth) info.setFile(info.symLinkTarget());
+  return info.isSymLink() ? path : info.absoluteFilePath();
+}
+
 }  // namespace
+
+bool IsNewContentName(const QByteArray& name, const QByteArray& entry) {
+  const QByteArray prefix = NewContentPrefix(name);
+  if (entry.size() != prefix.size() + kNameLetters || !entry.startsWith(prefix)) return false;
+  for (qsizetype i = prefix.size(); i < entry.size(); ++i) {
+    const char c = entry[i];
+    if (!((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9'))) return false;
+  }
+  return true;
+}
 
 ScopedWriteFault::ScopedWriteFault(WriteStage stage, int err) { g_fault = Fault{stage, err}; }
 ScopedWriteFault::~ScopedWriteFault() { g_fault.reset(); }
@@ -99,54 +196,73 @@ int WriteWholeFile(const FolderItem& f, const QByteArray& bytes) {
     return code;
   };
   if (f.IsNull()) return fail(kFileInvalidName);
-  const QString path = f.AbsolutePath();
+  const QString path = FinalPath(f.AbsolutePath());
   const QFileInfo target(path);
   const QFileInfo holder(target.absolutePath());
   if (!holder.exists() || !holder.isDir()) return fail(kFileDestNotExist, holder.exists() ? ENOTDIR : ENOENT);
   if (target.isDir()) return fail(kFileInvalidName, EISDIR);   // a folder is never replaced by a file
-  // A read-only file is not replaced behind the user's back.
-  if (target.exists() && ::access(QFile::encodeName(path).constData(), W_OK) != 0) {
+  const QByteArray targetName = QFile::encodeName(target.fileName());
+  const QByteArray native = QFile::encodeName(path);
+  // A read-only file is not replaced behind the user's back; a file that is replaced
+  // keeps its permissions.
+  mode_t mode = 0666;
+  struct stat old {};
+  const bool replaces = ::stat(native.constData(), &old) == 0;
+  if (replaces) {
+    if (::access(native.constData(), W_OK) != 0) {
+      const int err = errno;
+      return fail(CodeFromErrno(err), err);
+    }
+    mode = old.st_mode & 07777;
+  }
+  // Every step goes through the folder opened once, so that the new content is named
+  // and renamed in the folder looked at even if its path changes meanwhile.
+  Fd folder(::open(QFile::encodeName(target.absolutePath()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (folder.Get() < 0) {
     const int err = errno;
     return fail(CodeFromErrno(err), err);
   }
-
-  QSaveFile out(path);
-  // Never write into the target in place: the old content must survive any failure.
-  out.setDirectWriteFallback(false);
+  NewContent nc;
   errno = 0;
-  if (Injected(WriteStage::Open) || !out.open(QIODevice::WriteOnly)) {
+  if (Injected(WriteStage::Open) || !CreateNewContent(folder.Get(), targetName, mode, nc)) {
     const int err = errno;
-    return fail(out.error() == QFileDevice::PermissionsError ? kFileAccessDenied : CodeFromErrno(err), err);
-  }
-  const WriteHold hold(out.handle());
-  errno = 0;
-  if (Injected(WriteStage::Write) || out.write(bytes) != bytes.size()) {
-    const int err = errno;
-    out.cancelWriting();
     return fail(CodeFromErrno(err), err);
   }
-  // The commit alone may report success although its buffer never reached the disk
-  // (the target then ends up empty), so the buffer is flushed and checked first.
-  errno = 0;
-  if (Injected(WriteStage::Flush) || !out.flush() || out.error() != QFileDevice::NoError) {
-    const int err = errno;
-    out.cancelWriting();
+  // The mode given at creation passed through the umask: the replaced file's own.
+  if (replaces) ::fchmod(nc.fd.Get(), mode);
+  const auto failAfterCreate = [&](int err) {
+    DropNewContent(folder.Get(), nc);
     return fail(CodeFromErrno(err), err);
-  }
+  };
   errno = 0;
-  if (Injected(WriteStage::Commit)) {
-    const int err = errno;
-    out.cancelWriting();
-    return fail(CodeFromErrno(err), err);
+  if (Injected(WriteStage::Write) || !WriteAll(nc.fd.Get(), bytes)) return failAfterCreate(errno);
+  // On the disk before it replaces the file: a full disk or an I/O error that the
+  // system reports only now keeps the old file. A file system that cannot sync says so
+  // with EINVAL or EROFS, which is no failure of the write.
+  errno = 0;
+  if (Injected(WriteStage::Flush) || (::fsync(nc.fd.Get()) != 0 && errno != EINVAL && errno != EROFS))
+    return failAfterCreate(errno);
+  errno = 0;
+  if (Injected(WriteStage::Commit)) return failAfterCreate(errno);
+  if (nc.name.isEmpty()) {
+    // Named only for the rename: a write cut short from here on leaves a name that the
+    // clean-up knows as its own.
+    bool named = false;
+    for (int attempt = 0; attempt < 100 && !named; ++attempt) {
+      const QByteArray name = NewContentName(targetName);
+      named = LinkUnnamed(nc.fd.Get(), folder.Get(), name);
+      if (named) nc.name = name;
+      else if (errno != EEXIST) break;
+    }
+    if (!named) return failAfterCreate(errno);
   }
   if (g_beforeReplace) g_beforeReplace();
-  errno = 0;
-  if (!out.commit()) {
+  if (::renameat(folder.Get(), nc.name.constData(), folder.Get(), targetName.constData()) != 0) {
     const int err = errno;
     // Its folder is still there, so what the rename could not find was the new content
     // itself: something removed it while it was being written.
     if (err == ENOENT && QFileInfo(target.absolutePath()).isDir()) return fail(kFileWriteLost, err);
-    return fail(CodeFromErrno(err), err);
+    return failAfterCreate(err);
   }
   f.SetLastErrorCode(kFileOk);
   return kFileOk;
@@ -154,9 +270,10 @@ int WriteWholeFile(const FolderItem& f, const QByteArray& bytes) {
 
 int RemoveWriteLeftovers(const FolderItem& f) {
   if (f.IsNull()) return 0;
-  const QFileInfo target(f.AbsolutePath());
+  // Where the writes of `f` put their new content: beside what a link at `f` points to.
+  const QFileInfo target(FinalPath(f.AbsolutePath()));
   const QByteArray name = QFile::encodeName(target.fileName());
-  if (name.isEmpty() || name.contains("XXXXXX")) return 0;
+  if (name.isEmpty()) return 0;
   // The folder is opened once and every look and removal goes through it, so that a
   // name is checked and removed in the same folder even if its path changes meanwhile.
   const int folder = ::open(QFile::encodeName(target.absolutePath()).constData(),
@@ -169,7 +286,7 @@ int RemoveWriteLeftovers(const FolderItem& f) {
   }
   std::vector<std::string> names;
   while (const dirent* e = ::readdir(listing)) {
-    if (IsLeftoverName(name, e->d_name)) names.emplace_back(e->d_name);
+    if (IsNewContentName(name, QByteArray(e->d_name))) names.emplace_back(e->d_name);
   }
   int removed = 0;
   for (const std::string& n : names) {
@@ -177,9 +294,9 @@ int RemoveWriteLeftovers(const FolderItem& f) {
     const int fd = ::openat(folder, n.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) continue;
     struct stat st {};
-    // A write in progress holds its file locked (WriteHold) from before its first byte
-    // until after its rename: such a file is no leftover. An empty file may be one that a
-    // write has made an instant ago and not locked yet: it stays too. Where the lock
+    // A write in progress holds its file locked from before its first byte until after
+    // its rename: such a file is no leftover. An empty file may be one that a write has
+    // made an instant ago under its name and not locked yet: it stays too. Where the lock
     // cannot be asked for, no file can be told free, and none goes.
     if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_nlink == 1 && st.st_uid == ::geteuid() &&
         st.st_size > 0 && ::flock(fd, LOCK_SH | LOCK_NB) == 0) {

@@ -1,9 +1,10 @@
 #pragma once
 // The one routine that writes whole files for the program (preferences, pictures,
-// anything later): the new content goes to a temporary file beside the target, is
-// written, flushed and checked, and only then replaces the target. On any failure the
-// file that was there before stays byte-identical and the caller gets the error code
-// (the codes of FileRef.h; a full disk or another write error gives kFileIOError).
+// anything later): the new content goes to a file of its own beside the target, is
+// written, flushed to the disk and checked, and only then replaces the target. On any
+// failure the file that was there before stays byte-identical and the caller gets the
+// error code (the codes of FileRef.h; a full disk or another write error gives
+// kFileIOError).
 #include <QByteArray>
 #include <functional>
 
@@ -12,25 +13,32 @@ namespace platform {
 class FolderItem;
 
 // Writes `bytes` as the whole content of `f`. Returns the error code, 0 when written;
-// the code is also left as `f`'s LastErrorCode. While the write runs, the file of its new
-// content is locked (an advisory lock, held until it has replaced `f` or been dropped),
-// so that RemoveWriteLeftovers in another process leaves it alone. When that file is
-// removed all the same before the rename (by a program that ignores the lock), the code
-// is kFileWriteLost and `f` stays as it was; the next write starts afresh.
+// the code is also left as `f`'s LastErrorCode. The new content is written into a file of
+// its own in f's folder (unnamed where the file system allows it), which is locked (an
+// advisory lock) before it has a name and until it has replaced `f` or been dropped, so
+// that RemoveWriteLeftovers in another process leaves it alone. It takes a name of the
+// program's own form (IsNewContentName) only to be renamed onto `f`. When it is removed all
+// the same before the rename (by a program that ignores the lock), the code is
+// kFileWriteLost and `f` stays as it was; the next write starts afresh. A symbolic link
+// at `f` stays a link: what it points to is replaced.
 int WriteWholeFile(const FolderItem& f, const QByteArray& bytes);
 
+// Whether `entry` is a name that a write of the file named `name` gives its new content:
+// "." + name + ".tarvelo-write-" + eight letters or digits (for a name too long to hold
+// it, ".tarvelo-write-" + eight). No person gives a copy such a name; a name a
+// person gives a copy ("MacPrefsTarvelo.txt.backup") never is one.
+bool IsNewContentName(const QByteArray& name, const QByteArray& entry);
+
 // Removes what writes of `f` that were cut short left beside it, and returns how many
-// files went. A write puts the new content in a file named like `f` + "." + six ASCII
-// letters (upper or lower case), in f's folder, and renames that file onto `f`; a
-// process killed before the rename leaves it there, and nothing else ever removes it.
-// Only such names are touched, and only when the entry itself is a regular file of this
-// user with no other link: never `f`, never another name, a folder, a symbolic link
-// (nor what it points to), nor anything in another folder. A name that holds six X in a
-// row gets its letters elsewhere and is left alone. A file that a write in progress
-// holds (in this process or another) is not a leftover and stays; so does an empty file,
-// which may be a write's that is not locked yet, and every file where the system cannot
-// tell whether a write holds it. Failures are silent: a leftover that cannot be removed
-// does no harm where it is.
+// files went. A write killed between naming its new content and its rename onto `f`
+// leaves that file, under a name that IsNewContentName recognizes, and nothing else ever
+// removes it. Only such names are touched, and only when the entry itself is a regular
+// file of this user with no other link: never `f`, never another name, a folder, a
+// symbolic link (nor what it points to), nor anything in another folder. A file that a
+// write in progress holds (in this process or another) is not a leftover and stays; so
+// does an empty file, which may be a write's that is not locked yet, and every file where
+// the system cannot tell whether a write holds it. Failures are silent: a leftover that
+// cannot be removed does no harm where it is.
 int RemoveWriteLeftovers(const FolderItem& f);
 
 // Where a whole-file write can be made to fail, for tests of the failure paths.

@@ -430,9 +430,8 @@ TEST_F(PrefsFile, APipeIsUnreadableWithoutWaiting) {
 // ---------------------------------------------------------------------------
 
 // The names a write of the preferences gives its new content before the rename onto
-// the file, as its safe write makes them on this system: the file's name, a point and
-// six random letters.
-const QRegularExpression kTempName(QStringLiteral("^MacPrefsTarvelo\\.txt\\.[A-Za-z]{6}$"));
+// the file: hidden, the file's name, the program's marker and eight random letters.
+const QRegularExpression kTempName(QStringLiteral("^\\.MacPrefsTarvelo\\.txt\\.tarvelo-write-[A-Za-z0-9]{8}$"));
 
 const QByteArray kKept =
     "PrefsVersion\n2\nRef Length\n87.50000\nUnits\n1\nLangage\n1\nOrientation\n1\n"
@@ -815,11 +814,13 @@ TEST_F(PrefsFile, AWriteWhoseNewContentIsRemovedSaysSoAndTheNextWriteSaves) {
 }
 
 // Only the names the write makes, in the preferences' own folder, as regular files: a
-// user's file, folder or link that merely looks like one stays as it is.
+// user's file, folder or link that merely looks like one stays as it is, and so does
+// every copy a person makes of the file, whatever its name (a name of the form that an
+// earlier version gave its new content, the file's name, a point and six letters, too).
 TEST_F(PrefsFile, StartRemovesOnlyTheWritesOwnLeftovers) {
   QDir top(dir.path());
   ASSERT_TRUE(top.mkpath("Quorvane") && top.mkpath("elsewhere") &&
-              top.mkpath("Quorvane/MacPrefsTarvelo.txt.Folder"));
+              top.mkpath("Quorvane/.MacPrefsTarvelo.txt.tarvelo-write-Folder12"));
   const QString folder = dir.filePath("Quorvane");
   app->PrefsFolder = platform::FolderItem(folder);
   app->PrefFile = folder + "/MacPrefsTarvelo.txt";
@@ -829,40 +830,50 @@ TEST_F(PrefsFile, StartRemovesOnlyTheWritesOwnLeftovers) {
     ASSERT_TRUE(f.open(QIODevice::WriteOnly)) << path.toStdString();
     f.write(content);
   };
-  const QStringList leftovers = {"MacPrefsTarvelo.txt.AbCdEf", "MacPrefsTarvelo.txt.zzzzzz",
-                                 "MacPrefsTarvelo.txt.QWERTY"};
+  const QStringList leftovers = {".MacPrefsTarvelo.txt.tarvelo-write-AbCdEf01",
+                                 ".MacPrefsTarvelo.txt.tarvelo-write-zzzzzzzz",
+                                 ".MacPrefsTarvelo.txt.tarvelo-write-QWERTY99"};
   for (const QString& name : leftovers) make(folder + "/" + name, "PrefsVersion\n2\n");
   const QStringList lookAlikes = {
-      "MacPrefsTarvelo.txt.abcde",        // five letters
-      "MacPrefsTarvelo.txt.abcdefg",      // seven
-      "MacPrefsTarvelo.txt.abc12z",       // digits
+      "MacPrefsTarvelo.txt.backup",       // copies as people name them
+      "MacPrefsTarvelo.txt.Backup",
+      "MacPrefsTarvelo.txt.BACKUP",
+      "MacPrefsTarvelo.txt.before",
+      "MacPrefsTarvelo.txt.oldone",
+      "MacPrefsTarvelo.txt.prefsA",
+      "MacPrefsTarvelo.txt.saved1",
+      "MacPrefsTarvelo.txt.orig",
+      "MacPrefsTarvelo.txt.copy2",
+      "MacPrefsTarvelo.txt.AbCdEf",       // an earlier version's leftover: maybe a copy
+      "MacPrefsTarvelo.txt.abcde",
       "MacPrefsTarvelo.txt.abc-de",
-      "MacPrefsTarvelo.txt.abc de",
       "MacPrefsTarvelo.txt.bak",
       "MacPrefsTarvelo.txt~",
-      "MacPrefsTarvelo.txtXabcdef",       // no point
-      "MacPrefsTarvelo.txt..abcde",
-      "macprefstarvelo.txt.abcdef",       // another case
-      "MacPrefsTarvelo.txt.abcdef.txt",
-      ".MacPrefsTarvelo.txt.abcdef",
-      "MacPrefsTarvelo.abcdef",
-      "Other.txt.abcdef",
-      QString::fromUtf8("MacPrefsTarvelo.txt.\xc3\xa9tudes"),   // a letter beyond ASCII
-      QString::fromUtf8("MacPrefsTarvelo.txt.ab\xc3\xa9""de"),
+      "MacPrefsTarvelo.txt.tarvelo-write-AbCdEf01",             // not hidden
+      ".MacPrefsTarvelo.txt.tarvelo-write-AbCdEf0",             // seven
+      ".MacPrefsTarvelo.txt.tarvelo-write-AbCdEf012",           // nine
+      ".MacPrefsTarvelo.txt.tarvelo-write-AbCd Ef0",
+      ".MacPrefsTarvelo.txt.tarvelo-write-AbCdEf01.backup",
+      ".macprefstarvelo.txt.tarvelo-write-AbCdEf01",            // another case
+      ".Other.txt.tarvelo-write-AbCdEf01",
+      ".tarvelo-write-AbCdEf01",
+      QString::fromUtf8(".MacPrefsTarvelo.txt.tarvelo-write-\xc3\xa9tudes12"),   // beyond ASCII
   };
   for (const QString& name : lookAlikes) make(folder + "/" + name, "mine");
   make(dir.filePath("elsewhere/notes.txt"), "mine");
-  make(folder + "/MacPrefsTarvelo.txt.Folder/inside.txt", "mine");
+  make(folder + "/.MacPrefsTarvelo.txt.tarvelo-write-Folder12/inside.txt", "mine");
   // The write's own names, but not the write's own files: links and files elsewhere.
   const QString notes = dir.filePath("elsewhere/notes.txt");
   const auto in = [&](const char* name) { return QFile::encodeName(folder + "/" + name); };
-  ASSERT_EQ(::symlink(QFile::encodeName(notes).constData(), in("MacPrefsTarvelo.txt.Symlnk").constData()), 0);
+  ASSERT_EQ(::symlink(QFile::encodeName(notes).constData(),
+                      in(".MacPrefsTarvelo.txt.tarvelo-write-Symlnk12").constData()), 0);
   ASSERT_EQ(::symlink(QFile::encodeName(dir.filePath("elsewhere")).constData(),
-                      in("MacPrefsTarvelo.txt.LinkDr").constData()), 0);
-  ASSERT_EQ(::symlink("nowhere", in("MacPrefsTarvelo.txt.Broken").constData()), 0);
-  ASSERT_EQ(::link(QFile::encodeName(notes).constData(), in("MacPrefsTarvelo.txt.HrdLnk").constData()), 0);
-  make(dir.filePath("MacPrefsTarvelo.txt.Parent"), "mine");
-  make(dir.filePath("elsewhere/MacPrefsTarvelo.txt.Abroad"), "mine");
+                      in(".MacPrefsTarvelo.txt.tarvelo-write-LinkDr12").constData()), 0);
+  ASSERT_EQ(::symlink("nowhere", in(".MacPrefsTarvelo.txt.tarvelo-write-Broken12").constData()), 0);
+  ASSERT_EQ(::link(QFile::encodeName(notes).constData(), in(".MacPrefsTarvelo.txt.tarvelo-write-HrdLnk12").constData()),
+            0);
+  make(dir.filePath(".MacPrefsTarvelo.txt.tarvelo-write-Parent12"), "mine");
+  make(dir.filePath("elsewhere/.MacPrefsTarvelo.txt.tarvelo-write-Abroad12"), "mine");
   const std::string expected = [&] {
     QStringList names = Entries(folder);
     for (const QString& name : leftovers) names.removeOne(name);
@@ -883,9 +894,9 @@ TEST_F(PrefsFile, StartRemovesOnlyTheWritesOwnLeftovers) {
     QFile f(folder + "/" + name);
     EXPECT_TRUE(f.open(QIODevice::ReadOnly) && f.readAll() == "mine") << name.toStdString();
   }
-  EXPECT_TRUE(QFileInfo(folder + "/MacPrefsTarvelo.txt.Folder/inside.txt").isFile());
-  EXPECT_TRUE(QFileInfo(folder + "/MacPrefsTarvelo.txt.Symlnk").isSymLink());
-  EXPECT_TRUE(QFileInfo(folder + "/MacPrefsTarvelo.txt.LinkDr").isSymLink());
+  EXPECT_TRUE(QFileInfo(folder + "/.MacPrefsTarvelo.txt.tarvelo-write-Folder12/inside.txt").isFile());
+  EXPECT_TRUE(QFileInfo(folder + "/.MacPrefsTarvelo.txt.tarvelo-write-Symlnk12").isSymLink());
+  EXPECT_TRUE(QFileInfo(folder + "/.MacPrefsTarvelo.txt.tarvelo-write-LinkDr12").isSymLink());
   EXPECT_TRUE(QFileInfo(notes).isFile());
   EXPECT_EQ(QFileInfo(notes).size(), 4);
 }

@@ -11,7 +11,9 @@
 // A start the program refuses ends as the program ends it; Qt's messages and the
 // program's go to standard error.
 //
-// Usage: start_child
+// Usage: start_child [configuration folder]
+// Without a folder the preferences are written in a temporary one; with one, they are
+// read from and written to it, as the user's own configuration folder.
 #include <QApplication>
 #include <QDialog>
 #include <QEvent>
@@ -119,8 +121,9 @@ int main(int argc, char** argv) {
   std::fflush(stdout);
   QTemporaryDir runtime, config;
   PrepareTestEnvironment(runtime);
-  // Preferences of its own, written where nothing else reads them.
-  qputenv("XDG_CONFIG_HOME", config.path().toLocal8Bit());
+  // Preferences of its own, written where nothing else reads them, unless it is given
+  // a folder to find them in.
+  qputenv("XDG_CONFIG_HOME", argc > 1 ? QByteArray(argv[1]) : config.path().toLocal8Bit());
   qInstallMessageHandler(Messages);
   OpenStepObserver() = [](int step, const char*) {
     if (step == 1) {
@@ -136,5 +139,7 @@ int main(int argc, char** argv) {
     // The last step starts the update check: the start is whole by then.
     if (step == 27) Report();
   };
-  return RunTarvelo(argc, argv);
+  // The program takes no arguments: the folder is this harness's own.
+  int programArgs = 1;
+  return RunTarvelo(programArgs, argv);
 }

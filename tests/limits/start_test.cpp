@@ -1,4 +1,6 @@
-// The real program started under address-space limits from 80 to 250 MB, each start in a
+// The real program started twice over a preferences folder where a person keeps copies
+// of the preferences beside the file: every copy stays with its content, whatever its
+// name. Also, the real program started under address-space limits from 80 to 250 MB, each start in a
 // process of its own bounded by a timeout, on the platform the tests run on (offscreen,
 // and on an X server in the desktop stage): every start either runs whole (the first
 // dialogs confirmed, the first trajectory stored and drawn, the window painted without a
@@ -8,6 +10,9 @@
 #include <gtest/gtest.h>
 
 #include <QByteArray>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
 #include <atomic>
 #include <cstdint>
 #include <cstdio>
@@ -108,4 +113,55 @@ TEST(StartUnderMemoryLimits, EveryLimitFrom80To250MBStartsWholeOrIsRefusedWithIt
   RecordProperty("lowest_whole_start_mb", std::to_string(lowestWhole));
   std::printf("lowest limit that starts whole on %s: %llu MB\n", platform.c_str(),
               static_cast<unsigned long long>(lowestWhole));
+}
+
+namespace {
+
+QByteArray ReadAll(const QString& path) {
+  QFile f(path);
+  return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+}
+
+}  // namespace
+
+TEST(StartBesideTheUsersFiles, KeepsEveryCopyOfThePreferencesThroughTwoStarts) {
+  QTemporaryDir config;
+  ASSERT_TRUE(config.isValid());
+  const QString folder = config.path() + QStringLiteral("/Quorvane");
+  ASSERT_TRUE(QDir().mkpath(folder));
+  const auto write = [](const QString& path, const QByteArray& bytes) {
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly)) << path.toStdString();
+    ASSERT_EQ(f.write(bytes), bytes.size());
+  };
+  // Preferences that keep the update check off: the start touches no network.
+  const QByteArray prefs =
+      "PrefsVersion\n2\nRef Length\n109.00000\nUnits\n0\nLangage\n0\nOrientation\n2\n"
+      "CheckAtStart\nfalse\n0\n";
+  write(folder + QStringLiteral("/MacPrefsTarvelo.txt"), prefs);
+  // Copies as people name them; the last one is what a write of an earlier version left
+  // when it was killed (a point and six letters), which no start can tell from a copy.
+  const char* copies[] = {"MacPrefsTarvelo.txt.backup", "MacPrefsTarvelo.txt.Backup",
+                          "MacPrefsTarvelo.txt.before", "MacPrefsTarvelo.txt.oldone",
+                          "MacPrefsTarvelo.txt.BACKUP", "MacPrefsTarvelo.txt.prefsA",
+                          "MacPrefsTarvelo.txt.saved1", "MacPrefsTarvelo.txt.orig",
+                          "MacPrefsTarvelo.txt.copy2",  "MacPrefsTarvelo.txt.QxZkWp"};
+  for (const char* name : copies)
+    write(folder + u'/' + QString::fromLatin1(name), prefs + "# kept as " + name + "\n");
+  // What a killed write of this version leaves: the program's own, removed at the start.
+  const QString own = folder + QStringLiteral("/.MacPrefsTarvelo.txt.tarvelo-write-Kx7Qp2Zr");
+  write(own, prefs);
+
+  for (int start = 1; start <= 2; ++start) {
+    SCOPED_TRACE("start " + std::to_string(start));
+    const ChildRun r = RunChild(START_CHILD, 0, {config.path().toStdString()}, 90, true);
+    ASSERT_FALSE(r.hung) << r.text;
+    ASSERT_EQ(r.exitCode, 0) << r.text;
+    EXPECT_EQ(r.line.rfind("started ", 0), 0u) << r.text;
+    for (const char* name : copies)
+      EXPECT_EQ(ReadAll(folder + u'/' + QString::fromLatin1(name)), prefs + "# kept as " + name + "\n") << name;
+    EXPECT_FALSE(QFile::exists(own));
+    EXPECT_EQ(ReadAll(folder + QStringLiteral("/MacPrefsTarvelo.txt")), prefs);
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden).size(), qsizetype(std::size(copies)) + 1);
+  }
 }

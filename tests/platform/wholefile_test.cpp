@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <cerrno>
 #include <fcntl.h>
@@ -125,10 +126,10 @@ TEST_F(WholeFile, LeftoversThatAWriteHoldsStay) {
     bool removed;
   };
   const Case cases[] = {
-      {"prefs.txt.Abcdef", "new content\n", false, true},
-      {"prefs.txt.Ghijkl", "new content\n", true, false},
-      {"prefs.txt.Mnopqr", "", false, false},
-      {"prefs.txt.Stuvwx", "", true, false},
+      {".prefs.txt.tarvelo-write-Abcdef12", "new content\n", false, true},
+      {".prefs.txt.tarvelo-write-Ghijkl34", "new content\n", true, false},
+      {".prefs.txt.tarvelo-write-Mnopqr56", "", false, false},
+      {".prefs.txt.tarvelo-write-Stuvwx78", "", true, false},
   };
   const FolderItem f(PathOf(QStringLiteral("prefs.txt")));
   WriteRaw(f.AbsolutePath(), "old\n");
@@ -151,8 +152,61 @@ TEST_F(WholeFile, LeftoversThatAWriteHoldsStay) {
   for (const int fd : holders) ::close(fd);
   EXPECT_EQ(RemoveWriteLeftovers(f), 1);
   EXPECT_EQ(FilesIn(dir.path()),
-            (QStringList{QStringLiteral("prefs.txt"), QStringLiteral("prefs.txt.Mnopqr"),
-                         QStringLiteral("prefs.txt.Stuvwx")}));
+            (QStringList{QStringLiteral(".prefs.txt.tarvelo-write-Mnopqr56"),
+                         QStringLiteral(".prefs.txt.tarvelo-write-Stuvwx78"), QStringLiteral("prefs.txt")}));
+}
+
+// The names of a write's new content are the program's own: the names people give their
+// copies are never taken for one, whatever their letters.
+TEST_F(WholeFile, OnlyTheWritesOwnNamesAreNewContent) {
+  const QByteArray name = "MacPrefsTarvelo.txt";
+  const struct {
+    const char* entry;
+    bool ours;
+  } cases[] = {
+      {".MacPrefsTarvelo.txt.tarvelo-write-AbCd0123", true},
+      {".MacPrefsTarvelo.txt.tarvelo-write-zzzzzzzz", true},
+      {"MacPrefsTarvelo.txt.backup", false},
+      {"MacPrefsTarvelo.txt.Backup", false},
+      {"MacPrefsTarvelo.txt.QxZkWp", false},   // what an earlier version's write left
+      {"MacPrefsTarvelo.txt.tarvelo-write-AbCd0123", false},   // no leading point
+      {".MacPrefsTarvelo.txt.tarvelo-write-AbCd012", false},   // seven
+      {".MacPrefsTarvelo.txt.tarvelo-write-AbCd01234", false},
+      {".MacPrefsTarvelo.txt.tarvelo-write-AbCd-123", false},
+      {".MacPrefsTarvelo.txt.tarvelo-write-AbCd0123.backup", false},
+      {".Other.txt.tarvelo-write-AbCd0123", false},
+      {".tarvelo-write-AbCd0123", false},   // only for names too long to carry
+  };
+  for (const auto& c : cases) EXPECT_EQ(IsNewContentName(name, c.entry), c.ours) << c.entry;
+  // A name too long to be carried whole gives its new content the short form.
+  const QByteArray longName(250, 'n');
+  EXPECT_TRUE(IsNewContentName(longName, ".tarvelo-write-AbCd0123"));
+  EXPECT_FALSE(IsNewContentName(longName, "." + longName + ".tarvelo-write-AbCd0123"));
+}
+
+// What the write touches: the file a link points to is replaced and the link stays a
+// link; a replaced file keeps its permissions; a long name still gets written; nothing
+// but the file is left in the folder.
+TEST_F(WholeFile, KeepsLinksPermissionsAndTheFolderAsTheyWere) {
+  ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("real")));
+  const QString real = PathOf(QStringLiteral("real/prefs.txt"));
+  WriteRaw(real, "old\n");
+  ASSERT_EQ(::chmod(QFile::encodeName(real).constData(), 0640), 0);
+  const FolderItem link(PathOf(QStringLiteral("prefs.txt")));
+  ASSERT_EQ(::symlink(QFile::encodeName(real).constData(), QFile::encodeName(link.AbsolutePath()).constData()), 0);
+  EXPECT_EQ(WriteWholeFile(link, "new\n"), kFileOk);
+  EXPECT_TRUE(QFileInfo(link.AbsolutePath()).isSymLink());
+  EXPECT_EQ(ReadRaw(real), QByteArray("new\n"));
+  struct stat st {};
+  ASSERT_EQ(::stat(QFile::encodeName(real).constData(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0640u);
+  EXPECT_EQ(FilesIn(PathOf(QStringLiteral("real"))), QStringList{QStringLiteral("prefs.txt")});
+
+  const QString longName = QString(240, u'p');
+  const FolderItem longFile(PathOf(longName));
+  EXPECT_EQ(WriteWholeFile(longFile, "long\n"), kFileOk);
+  EXPECT_EQ(ReadRaw(longFile.AbsolutePath()), QByteArray("long\n"));
+  EXPECT_EQ(FilesIn(dir.path()), (QStringList{longName, QStringLiteral("prefs.txt")}));
 }
 
 // Text files read only what a text file can be: a pipe is refused at once instead of
