@@ -13,6 +13,7 @@
 #include <QImage>
 #include <QMainWindow>
 #include <QPointer>
+#include <QRect>
 #include <QString>
 #include <QWidget>
 #include <cstdint>
@@ -208,8 +209,12 @@ class MW : public QMainWindow {
   void LineTo(double x, double v);
   // Ticks and labels along the left edge (velocity) and the bottom edge (position);
   // GradHor labels every `labelEvery`-th tick only, when wider labels need the room.
-  void GradVert(double step, const QString& pattern);
+  // GradVert leaves out a label that would come near the ink of `keepClear` (the
+  // position labels, PositionLabelInk): its tick stays.
+  void GradVert(double step, const QString& pattern, const std::vector<QRect>& keepClear = {});
   void GradHor(double step, const QString& pattern, int32_t labelEvery = 1);
+  // The ink boxes of the labels GradHor writes with these arguments, where it writes them.
+  std::vector<QRect> PositionLabelInk(double step, const QString& pattern, int32_t labelEvery = 1);
   double GotTic(double d);
   // How one axis is graduated: the tick step, the labels' pattern (as many decimals as
   // neighbouring labels need to differ) and which ticks carry a label.
@@ -219,7 +224,8 @@ class MW : public QMainWindow {
     int32_t labelEvery = 1;
     int32_t decimals = 2;
   };
-  // Plans both axes for the view of MyScale; Graduate() draws them as planned.
+  // Plans both axes for the view of MyScale; Graduate() draws them as planned, the
+  // velocity labels giving way to the position labels where the two axes meet.
   void PlanGraduations();
   void Graduate();
   const AxisPlan& PlanAcross() const { return planX_; }

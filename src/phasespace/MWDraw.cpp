@@ -1,6 +1,7 @@
 #include "phasespace/MWDraw.h"
 
 #include <QFontMetrics>
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <limits>
@@ -248,19 +249,23 @@ QRect InsideFrame(const TRect& r) {
 // Pixels the axis planning keeps between a label and the next.
 constexpr int32_t kLabelGap = 8;
 
+// The box of the ink of `label` written with its baseline starting at (x, baselineY):
+// the glyphs' own (the italic overhang included), not the advance or the line height.
+QRect InkOf(platform::Graphics& g, const QString& label, int32_t x, int32_t baselineY) {
+  return QFontMetrics(g.CurrentFont(), g.Device()).tightBoundingRect(label).translated(x, baselineY);
+}
+
 // Places a label whose baseline starts at (x, baselineY) so that its ink lies within
 // `room`, the inside of the frame: true when it is to be drawn, at the column x then
 // holds. A label across the frame's lines (or off the picture) is moved sideways by
-// up to `mostShift` pixels to come inside, and left out when that is not enough. The
-// ink box is the glyphs' own (the italic overhang included), not the advance or the
-// line height, so that a label whose ink keeps clear of the lines stays where it is.
+// up to `mostShift` pixels to come inside, and left out when that is not enough. Only
+// the ink counts, so that a label whose ink keeps clear of the lines stays where it is.
 bool PlaceLabel(platform::Graphics& g, const QString& label, int32_t& x, int32_t baselineY,
                 const QRect& room, int32_t mostShift) {
   using phasespace::kFarAway;
   if (x <= -kFarAway || x >= kFarAway || baselineY <= -kFarAway || baselineY >= kFarAway)
     return false;
-  const QRect ink =
-      QFontMetrics(g.CurrentFont(), g.Device()).tightBoundingRect(label).translated(x, baselineY);
+  const QRect ink = InkOf(g, label, x, baselineY);
   if (ink.isEmpty() || room.contains(ink)) return true;
   if (ink.top() < room.top() || ink.bottom() > room.bottom() || ink.width() > room.width())
     return false;
@@ -269,6 +274,30 @@ bool PlaceLabel(platform::Graphics& g, const QString& label, int32_t& x, int32_t
   if (std::abs(shift) > mostShift) return false;
   x += shift;
   return true;
+}
+
+// Blank pixels kept at least between the ink of a velocity label and that of a position
+// label (the ink box holds the smoothed edges too): two labels one above the other then
+// read as two lines of text.
+constexpr int32_t kAxesGap = 1;
+
+// The label of the position tick at index k of `step`, whose tick stands at `column` on
+// the bottom row `bottomRow`: its text and the column it is written at (baseline at the
+// tick's top end), or false when the tick has none.
+bool PositionLabelAt(platform::Graphics& g, const TRectDbl& view, const QRect& room, double k,
+                     double step, const QString& pattern, int32_t labelEvery, int32_t column,
+                     int32_t baselineY, QString& label, int32_t& at) {
+  const double x = k * step;
+  // Labelled ticks are multiples of labelEvery steps, so that they stay put when the
+  // view moves. A label that would cross the frame's right (or left) line is moved
+  // inside by fewer pixels than the planning keeps between labels, so that it never
+  // meets its neighbour and its tick stays under its first character; one that would
+  // need more (the last label of a narrow view, whose labels are long) is left out.
+  const bool labelled = labelEvery <= 1 || std::fmod(std::fabs(k), labelEvery) == 0.0;
+  if (!labelled || !(view.xMin < x && x < view.xMax)) return false;
+  label = platform::Format(x, pattern);
+  at = column;
+  return PlaceLabel(g, label, at, baselineY, room, kLabelGap - 1);
 }
 
 constexpr int32_t kMostTicks = 12;
@@ -344,11 +373,11 @@ void MW::PlanGraduations() {
 }
 
 void MW::Graduate() {
-  GradVert(planV_.step, planV_.pattern);
+  GradVert(planV_.step, planV_.pattern, PositionLabelInk(planX_.step, planX_.pattern, planX_.labelEvery));
   GradHor(planX_.step, planX_.pattern, planX_.labelEvery);
 }
 
-void MW::GradVert(double step, const QString& pattern) {
+void MW::GradVert(double step, const QString& pattern, const std::vector<QRect>& keepClear) {
   platform::Graphics* g = G();
   if (!g || !MyScale) return;
   g->ForeColor = QColor(0, 0, 0);
@@ -363,10 +392,16 @@ void MW::GradVert(double step, const QString& pattern) {
     phasespace::SafeLine(*g, iCourant, jCourant, iCourant + TicSize, jCourant);
     const QString label = platform::Format(v, pattern);
     // A label that would cross the frame's top or bottom line is left out: moved up or
-    // down, it would no longer stand level with its tick.
+    // down, it would no longer stand level with its tick. So is one that would come
+    // across a position label, near the bottom edge: the two axes' labels meet in the
+    // lower left corner, and the position labels, one per column, keep their place.
     int32_t at = iCourant + TicSize;
-    if (r.yMin < v && v < r.yMax && PlaceLabel(*g, label, at, jCourant, room, 0))
-      phasespace::SafeString(*g, label, at, jCourant);
+    if (r.yMin < v && v < r.yMax && PlaceLabel(*g, label, at, jCourant, room, 0)) {
+      const QRect ink = InkOf(*g, label, at, jCourant).adjusted(-kAxesGap, -kAxesGap, kAxesGap, kAxesGap);
+      const bool meets = std::any_of(keepClear.begin(), keepClear.end(),
+                                     [&ink](const QRect& other) { return ink.intersects(other); });
+      if (!meets) phasespace::SafeString(*g, label, at, jCourant);
+    }
     platform::Yield();
   }
 }
@@ -378,26 +413,35 @@ void MW::GradHor(double step, const QString& pattern, int32_t labelEvery) {
   const TRectDbl& r = *MyScale->xRect;
   double first = 0.0, last = 0.0;
   if (!TickRange(r.xMin, r.xMax, step, MyScale->iRect->Width(), first, last)) return;
-  if (labelEvery < 1) labelEvery = 1;
   const double bottom = r.yMin;
   const QRect room = InsideFrame(*MyScale->iRect).intersected(MyPict->rect());
   for (double k = first; k <= last; k += 1.0) {
-    const double x = k * step;
-    MoveTo(x, bottom);
+    MoveTo(k * step, bottom);
     phasespace::SafeLine(*g, iCourant, jCourant - 1, iCourant, jCourant - TicSize);
-    const QString label = platform::Format(x, pattern);
-    // Labelled ticks are multiples of labelEvery steps, so that they stay put when the
-    // view moves. A label that would cross the frame's right (or left) line is moved
-    // inside by fewer pixels than the planning keeps between labels, so that it never
-    // meets its neighbour and its tick stays under its first character; one that would
-    // need more (the last label of a narrow view, whose labels are long) is left out.
-    const bool labelled = labelEvery == 1 || std::fmod(std::fabs(k), labelEvery) == 0.0;
-    int32_t at = iCourant;
-    if (labelled && r.xMin < x && x < r.xMax &&
-        PlaceLabel(*g, label, at, jCourant - TicSize, room, kLabelGap - 1))
+    QString label;
+    int32_t at = 0;
+    if (PositionLabelAt(*g, r, room, k, step, pattern, labelEvery, iCourant, jCourant - TicSize, label, at))
       phasespace::SafeString(*g, label, at, jCourant - TicSize);
     platform::Yield();
   }
+}
+
+std::vector<QRect> MW::PositionLabelInk(double step, const QString& pattern, int32_t labelEvery) {
+  std::vector<QRect> inks;
+  platform::Graphics* g = G();
+  if (!g || !MyScale) return inks;
+  const TRectDbl& r = *MyScale->xRect;
+  double first = 0.0, last = 0.0;
+  if (!TickRange(r.xMin, r.xMax, step, MyScale->iRect->Width(), first, last)) return inks;
+  const QRect room = InsideFrame(*MyScale->iRect).intersected(MyPict->rect());
+  for (double k = first; k <= last; k += 1.0) {
+    MoveTo(k * step, r.yMin);
+    QString label;
+    int32_t at = 0;
+    if (PositionLabelAt(*g, r, room, k, step, pattern, labelEvery, iCourant, jCourant - TicSize, label, at))
+      inks.push_back(InkOf(*g, label, at, jCourant - TicSize));
+  }
+  return inks;
 }
 
 void MW::InitScale() {

@@ -337,6 +337,115 @@ TEST_F(LabelsInFrame, NoLabelCrossesTheFramesLinesAtAnyView) {
   }
 }
 
+// The two axes' labels meet in the lower left corner: a velocity label whose tick lies
+// near the bottom edge would stand across the first position labels. Swept through the
+// bottom 60 pixels, at a full, a narrow and a very deep view, on the design canvas and on
+// that of an 800x600 screen: no pixel of a velocity label comes inside the box of a
+// position label's ink, the boxes hold all of the position labels' ink, and a velocity
+// label well above the position labels still shows. Its tick always stays.
+TEST_F(LabelsInFrame, VelocityLabelsGiveWayToThePositionLabels) {
+  struct Range {
+    const char* name;
+    double x0, width, v0, height;
+  };
+  const Range ranges[] = {
+      {"full", -3.14159265, 6.2831853, -3.14159265, 6.2831853},
+      {"0.03 wide", 0.6134, 0.03, 0.41, 0.03},
+      {"2.5e-9 wide", 1.6134607890, 2.5e-9, 1.000000001, 2.5e-9},
+  };
+  // The design canvas, and the canvas the start gives on an 800x600 screen.
+  const int top = mw->Cnvs->y();
+  for (QSize canvas : {QSize(913, 570), QSize(800 - 100 - 40, 600 - 50 - top - 20)}) {
+    Canvas(canvas.width(), canvas.height());
+    const int bottom = mw->MyScale->iRect->RightBottom->y, left = mw->MyScale->iRect->LeftTop->x;
+    const int height = mw->MyScale->iRect->Height();
+    int leftOut = 0;
+    for (const Range& range : ranges) {
+      // The velocity step of this height, and a tick value to slide under the edge.
+      mw->RedrawData(range.x0, range.x0 + range.width, range.v0, range.v0 + range.height);
+      const double step = mw->PlanUp().step;
+      ASSERT_GT(step, 0.0) << range.name;
+      const double tick = std::ceil(range.v0 / step) * step;
+      for (int d = 0; d <= 60; ++d) {
+        SCOPED_TRACE(::testing::Message() << canvas.width() << "x" << canvas.height() << ", " << range.name
+                                          << ", a velocity tick " << d << " px above the bottom edge");
+        const double v0 = tick - d * range.height / height;
+        mw->RedrawData(range.x0, range.x0 + range.width, v0, v0 + range.height);
+        ASSERT_DOUBLE_EQ(mw->MyScale->xRect->yMin, v0);
+        const MW::AxisPlan across = mw->PlanAcross(), up = mw->PlanUp();
+        ASSERT_DOUBLE_EQ(up.step, step);
+        // The graduations as the window draws them, and the position axis alone.
+        mw->NewPicture(mw->Cnvs->width(), mw->Cnvs->height());
+        mw->Graduate();
+        mw->CurGraphics->Flush();
+        const QImage both = mw->MyPict->copy();
+        mw->NewPicture(mw->Cnvs->width(), mw->Cnvs->height());
+        mw->GradHor(across.step, across.pattern, across.labelEvery);
+        const std::vector<QRect> boxes = mw->PositionLabelInk(across.step, across.pattern, across.labelEvery);
+        mw->CurGraphics->Flush();
+        const QImage alone = *mw->MyPict;
+        ASSERT_FALSE(boxes.empty());
+        const TEchelle& s = *mw->MyScale;
+        std::set<int> velocityTickRows, positionTickColumns;
+        for (double k = std::ceil(v0 / up.step); k * up.step <= v0 + range.height; k += 1.0)
+          velocityTickRows.insert(platform::ToInt32(s.alpha->yy * (k * up.step) + s.beta->yy));
+        for (double k = std::ceil(range.x0 / across.step); k * across.step <= range.x0 + range.width; k += 1.0)
+          positionTickColumns.insert(platform::ToInt32(s.alpha->xx * (k * across.step) + s.beta->xx));
+        // The boxes are the ink's own, smoothed edges included (checked below).
+        const auto inBox = [&boxes](QPoint p) {
+          return std::any_of(boxes.begin(), boxes.end(),
+                             [p](const QRect& b) { return b.contains(p); });
+        };
+        std::string velocityInBoxes, positionOutside;
+        bool lowestShows = false;
+        const int lowestRow = *velocityTickRows.rbegin();
+        for (int y = std::max(0, bottom - 100); y <= bottom; ++y) {
+          for (int x = 0; x < alone.width(); ++x) {
+            const QPoint p(x, y);
+            const bool positionInk = (alone.pixel(p) & 0xFFFFFF) != 0xFFFFFF;
+            const bool positionTick = positionTickColumns.count(x) && y >= bottom - mw->TicSize && y < bottom;
+            if (positionInk && !positionTick && !inBox(p)) positionOutside += " " + std::to_string(x) + "," + std::to_string(y);
+            // What the velocity axis added: its ticks and its labels.
+            if (both.pixel(p) == alone.pixel(p)) continue;
+            if (velocityTickRows.count(y) && x >= left && x <= left + mw->TicSize) continue;
+            if (inBox(p)) velocityInBoxes += " " + std::to_string(x) + "," + std::to_string(y);
+            if (x > left + mw->TicSize && std::abs(y - lowestRow) <= 20) lowestShows = true;
+          }
+        }
+        EXPECT_EQ(velocityInBoxes.substr(0, 120), "");
+        EXPECT_EQ(positionOutside.substr(0, 120), "");
+        // Clear of the position labels (their ink reaches about 35 pixels up), the
+        // lowest velocity label is written as before.
+        if (bottom - lowestRow >= 45) {
+          EXPECT_TRUE(lowestShows);
+        }
+        if (!lowestShows && bottom - lowestRow > 0) ++leftOut;
+      }
+    }
+    // The sweep did bring the axes together.
+    EXPECT_GT(leftOut, 0);
+  }
+}
+
+// Where the two axes' labels do not meet, the picture is the one drawn before the
+// velocity labels learnt to give way: the default view on the usual canvases.
+TEST_F(LabelsInFrame, TheDefaultViewIsDrawnAsBefore) {
+  for (QSize canvas : {QSize(913, 570), QSize(884, 646), QSize(1140, 902), QSize(1780, 958)}) {
+    SCOPED_TRACE(canvas.width());
+    Canvas(canvas.width(), canvas.height());
+    const MW::AxisPlan across = mw->PlanAcross(), up = mw->PlanUp();
+    mw->NewPicture(mw->Cnvs->width(), mw->Cnvs->height());
+    mw->Graduate();
+    mw->CurGraphics->Flush();
+    const QImage now = mw->MyPict->copy();
+    mw->NewPicture(mw->Cnvs->width(), mw->Cnvs->height());
+    mw->GradVert(up.step, up.pattern);
+    mw->GradHor(across.step, across.pattern, across.labelEvery);
+    mw->CurGraphics->Flush();
+    EXPECT_TRUE(now == *mw->MyPict);
+  }
+}
+
 TEST_F(Views, TheProgressBarEndsAtItsEndForAnyF) {
   Monitor* mon = Monitor::Get();
   for (double f : {0.5, 1.01, 2.0}) {
