@@ -189,7 +189,7 @@ void MW::PrepareMonitor(const QString& text, int32_t maximum, bool) {
   mon->PBProgress->SetMaximum(maximum);
   mon->PBProgress->SetValue(0);
   mon->PBProgress->Show();
-  mon->STProgress->setText(text);
+  mon->SetProgressText(text);
   mon->PBOk->setEnabled(false);
   mon->STIJ->setText(QString());
   mon->STIJ->setVisible(true);
@@ -216,7 +216,7 @@ void MW::FinishMonitor(const QString& advice, bool hideStepLabel) {
   if (stopRequested_) t = t + QStringLiteral("\n") + SabirTarvelo::StrRunStopped;
   t = t + QStringLiteral("\n") + SabirTarvelo::StrNowYouCan;
   t = t + QStringLiteral("\n") + advice;
-  mon->STProgress->setText(t);
+  mon->SetProgressText(t);
   mon->NoteProgress(true);
 }
 

@@ -1,6 +1,7 @@
 #include "phasespace/Monitor.h"
 
 #include <QApplication>
+#include <algorithm>
 #include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QLabel>
@@ -13,9 +14,17 @@
 #include "app/BundleResources.h"
 #include "phasespace/MW.h"
 #include "platform/Guard.h"
+#include "platform/Seams.h"
+#include "platform/TextWrap.h"
 #include "platform/Yield.h"
 
 QPointer<Monitor> Monitor::instance_;
+
+namespace {
+// The design: the window, and the controls under the progress text.
+constexpr int kWidth = 512, kHeight = 242;
+constexpr int kTextTop = 14, kTextHeight = 141, kBarTop = 167, kButtonsTop = 202;
+}  // namespace
 
 void MonitorProgressBar::Show() {
   // The bar shows full once the count passes its maximum (possible whenever Omega > 1).
@@ -75,7 +84,7 @@ Monitor::Monitor(QWidget* owner)
 
 void Monitor::Layout() {
   setWindowTitle(QStringLiteral("Untitled"));
-  setFixedSize(512, 242);
+  setFixedSize(kWidth, kHeight);
 }
 
 void Monitor::CreateControls() { _CreateControls0(); }
@@ -90,32 +99,53 @@ void Monitor::_CreateControls0() {
 
   PBOk = new QPushButton(QStringLiteral("Untitled"), this);
   PBOk->setObjectName(QStringLiteral("PBOk"));
-  PBOk->setGeometry(216, 202, 80, 20);
+  PBOk->setGeometry(216, kButtonsTop, 80, 20);
   PBOk->setDefault(true);
   PBOk->setEnabled(false);
   connect(PBOk, &QPushButton::clicked, this, platform::Guarded([this] { PBOk_Action(); }));
 
-  STProgress = new QLabel(this);
+  // Broken between words only, and shown whole at a smaller size when its lines need
+  // more room than the label has at the desktop's font.
+  STProgress = new platform::WrapAtBlanksLabel(this);
   STProgress->setObjectName(QStringLiteral("STProgress"));
-  STProgress->setGeometry(20, 14, 332, 141);
+  STProgress->setGeometry(20, kTextTop, 332, kTextHeight);
   STProgress->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-  STProgress->setWordWrap(true);
 
   PBProgress = new MonitorProgressBar(this);
   PBProgress->setObjectName(QStringLiteral("PBProgress"));
-  PBProgress->setGeometry(20, 167, 472, 20);
+  PBProgress->setGeometry(20, kBarTop, 472, 20);
   PBProgress->setRange(0, 100);
   PBProgress->SetValue(0);
   PBProgress->setTextVisible(false);
 
   STIJ = new QLabel(this);
   STIJ->setObjectName(QStringLiteral("STIJ"));
-  STIJ->setGeometry(20, 202, 184, 20);
+  STIJ->setGeometry(20, kButtonsTop, 184, 20);
   STIJ->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
   STIJ->setVisible(false);
 }
 
 void Monitor::PBOk_Action() { hide(); }
+
+void Monitor::PlaceControls(int extra) {
+  STProgress->setGeometry(20, kTextTop, 332, kTextHeight + extra);
+  PBProgress->move(20, kBarTop + extra);
+  PBOk->move(216, kButtonsTop + extra);
+  STIJ->move(20, kButtonsTop + extra);
+  setFixedSize(kWidth, kHeight + extra);
+}
+
+void Monitor::SetProgressText(const QString& text) {
+  STProgress->setText(text);
+  PlaceControls(0);
+  int extra = STProgress->HeightForWholeText() - kTextHeight;
+  if (extra <= 0) return;
+  // Beyond what the screen holds (with room for the title bar), the label ends its
+  // last line in an ellipsis and its tooltip gives the whole text.
+  const QRect screen = platform::ScreenAvailableArea();
+  if (screen.isValid()) extra = std::min(extra, std::max(0, screen.height() - kHeight - 60));
+  PlaceControls(extra);
+}
 
 void Monitor::showEvent(QShowEvent* e) {
   QWidget::showEvent(e);

@@ -9,6 +9,8 @@
 #include <QWidget>
 #include <cstdint>
 
+#include "platform/TextWrap.h"
+
 class QLabel;
 class QPushButton;
 
@@ -49,11 +51,17 @@ class Monitor : public QWidget {
 
   QLabel* ImageWell1 = nullptr;
   QPushButton* PBOk = nullptr;
-  QLabel* STProgress = nullptr;
+  platform::WrapAtBlanksLabel* STProgress = nullptr;
   MonitorProgressBar* PBProgress = nullptr;
   QLabel* STIJ = nullptr;
 
   void PBOk_Action();
+
+  // Sets the progress text and gives it the room it needs: the window keeps its design
+  // while the text shows whole in it, at the label's font or a point or two smaller;
+  // else the label grows by what its lines need, and the bar, the label below it, the OK
+  // button and the window with it, as far as the screen has room.
+  void SetProgressText(const QString& text);
 
   // True when the last repaint is at least ~30 ms old.
   bool DueForRepaint() const;
@@ -67,6 +75,8 @@ class Monitor : public QWidget {
 
  private:
   explicit Monitor(QWidget* owner);
+  // Places the controls for a progress text `extra` pixels taller than the design's.
+  void PlaceControls(int extra);
   // How long after the program shows the window an activation counts as the show's.
   static constexpr qint64 kGiveBackMs = 500;
   QPointer<QWidget> keyboardOwner_;   // had the keyboard when the program showed it

@@ -61,7 +61,9 @@ class FolderItem {
   std::shared_ptr<Error> lastError_ = std::make_shared<Error>();
 };
 
-// The system's words for an error number (errno) in the system's language; empty for 0.
+// The system's words for an error number (errno), empty for 0: Qt's own for the usual
+// errors (a missing file, no permission, a full disk), in the language of Qt's texts
+// (QtTexts.h), and the system's in its own language for the others.
 QString SystemErrorText(int systemError);
 
 // A text file created anew (replacing the old one only when Close() succeeds). The lines

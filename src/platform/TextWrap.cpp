@@ -76,15 +76,29 @@ int WrapAtBlanksLabel::LinesHeight(const QStringList& lines, const QFont& font) 
       .height();
 }
 
+QFont WrapAtBlanksLabel::SmallestFont() const {
+  // Smaller, as long as the text stays readable beside the window's other texts.
+  const qreal smallest = SizeOf(font()) * 0.8;
+  QFont f = font();
+  while (SizeOf(f) - 1 >= smallest && SizeOf(f) > 1) f = OneSizeSmaller(f);
+  return f;
+}
+
+int WrapAtBlanksLabel::HeightForWholeText() const {
+  const QFont f = SmallestFont();
+  const QStringList lines =
+      WrapAtBlanks(text(), QFontMetricsF(f, const_cast<WrapAtBlanksLabel*>(this)), TextRect().width());
+  return (lines.isEmpty() ? 0 : LinesHeight(lines, f)) + height() - TextRect().height();
+}
+
 WrapAtBlanksLabel::Shown WrapAtBlanksLabel::ShownText() const {
   const QRect r = TextRect();
   Shown shown;
   shown.font = font();
   shown.lines = Lines();
   if (shown.lines.isEmpty() || LinesHeight(shown.lines, shown.font) <= r.height()) return shown;
-  // Smaller, as long as the text stays readable beside the window's other texts.
-  const qreal smallest = SizeOf(font()) * 0.8;
-  for (QFont f = font(); SizeOf(f) - 1 >= smallest && SizeOf(f) > 1;) {
+  const qreal smallest = SizeOf(SmallestFont());
+  for (QFont f = font(); SizeOf(f) > smallest;) {
     f = OneSizeSmaller(f);
     shown.font = f;
     shown.lines = WrapAtBlanks(text(), QFontMetricsF(f, const_cast<WrapAtBlanksLabel*>(this)), r.width());

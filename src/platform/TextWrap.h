@@ -44,6 +44,9 @@ class WrapAtBlanksLabel : public QLabel {
   };
   Shown ShownText() const;
   QStringList ShownLines() const { return ShownText().lines; }
+  // The height the label needs to show its whole text at its present width, at the
+  // smallest size it takes: at that height or more, nothing is cut.
+  int HeightForWholeText() const;
 
  protected:
   void paintEvent(QPaintEvent* e) override;
@@ -51,6 +54,8 @@ class WrapAtBlanksLabel : public QLabel {
 
  private:
   QRect TextRect() const;
+  // The smallest font the label shows its text in: four fifths of its own.
+  QFont SmallestFont() const;
   // The height `lines` take when drawn one under the other in `font`.
   int LinesHeight(const QStringList& lines, const QFont& font) const;
 };

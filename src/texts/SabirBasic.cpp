@@ -6,6 +6,7 @@
 #include "texts/SabirTarvelo.h"
 #include "numfields/PrefsDlg.h"
 #include "phasespace/Tools.h"
+#include "platform/QtTexts.h"
 #include "update/AboutDlg.h"
 #include "update/SparkleModule.h"
 
@@ -232,6 +233,8 @@ void SetLangage() {
     AboutStr = texts::JoinLines(kAboutLines, lang);
     CaptionToolsTitle(lang);
   }
+  // The windows that Qt draws for the program speak its language too.
+  platform::UseQtTexts(lang == 1 ? QStringLiteral("fr") : QString());
 
   OKPressed = 1;
   CancelPressed = 2;
@@ -266,6 +269,7 @@ void ResetForTests() {
     *c = 0;
   Langage = 0;
   PaperScaling = false;
+  platform::UseQtTexts(QString());
 }
 
 QString ContactName() { return QString::fromUtf8(MakerSettings::kContactName); }

@@ -314,7 +314,8 @@ TEST_F(SavePicture, FailedWriteIsReportedAndTheNameKept) {
     // The program's words, then the system's for the missing folder.
     EXPECT_EQ(boxes.shown[0].text, "run2.jpg. " + SabirBasic::WriteFileError + "\n" +
                                        platform::SystemErrorText(ENOENT));
-    EXPECT_EQ(platform::SystemErrorText(ENOENT), "No such file or directory");
+    // In the program's language, as Qt words it.
+    EXPECT_EQ(platform::SystemErrorText(ENOENT), langage == 0 ? "No such file or directory" : "Aucun fichier ou dossier");
     EXPECT_EQ(boxes.shown[0].code, platform::kMsgCaution);
     EXPECT_EQ(boxes.shown[0].title, SabirBasic::Warning + " !");
     EXPECT_EQ(app->CurrentPictureFileName, "Untitled.jpg");
