@@ -136,7 +136,10 @@ TEST_F(ProgressText, EveryLineShowsAfterEveryEndOfARun) {
       // And all of every line: the text, broken between words, fits the label whole, in
       // the font it is drawn in.
       auto* wrapping = qobject_cast<platform::WrapAtBlanksLabel*>(label);
-      ASSERT_NE(wrapping, nullptr) << "a label that breaks lines between words only";
+      if (!wrapping) {
+        ADD_FAILURE() << "the progress text is not a label that breaks lines between words only";
+        continue;
+      }
       const platform::WrapAtBlanksLabel::Shown shown = wrapping->ShownText();
       EXPECT_TRUE(shown.whole) << text.toStdString();
       EXPECT_EQ(shown.lines.join(u' ').simplified(), QString(text).replace(u'\n', u' ').simplified());
