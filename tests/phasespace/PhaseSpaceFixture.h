@@ -10,6 +10,8 @@
 #include <QImage>
 #include <QLabel>
 #include <QPointer>
+#include <QTimer>
+#include <functional>
 
 #include "app/App.h"
 #include "geometry/Math.h"
@@ -55,6 +57,28 @@ class PhaseSpaceTest : public ::testing::Test {
     App::Get()->ParamsChanged = true;
     mw->DoFirstScan();
   }
+  // The window shown after a short first trajectory of `periods` periods.
+  void ShowAfterAFirstRunOf(double periods) {
+    App::Get()->TMax = periods;
+    mw->show();
+    FirstRun();
+    QApplication::processEvents();
+  }
+  // Runs `act` once, from the event processing of the next run, once the progress bar
+  // counts `points` points of it.
+  void During(int32_t points, std::function<void()> act) {
+    done_ = false;
+    QObject::disconnect(&probe_, nullptr, nullptr, nullptr);
+    probe_.setInterval(0);
+    QObject::connect(&probe_, &QTimer::timeout, [this, points, act] {
+      if (done_ || !platform::RunInProgress() || Monitor::Get()->PBProgress->Value() < points)
+        return;
+      done_ = true;
+      act();
+    });
+    probe_.start();
+  }
+  bool Acted() const { return done_; }
   QRgb Pixel(int x, int y) const { return mw->MyPict->pixel(x, y) & 0xFFFFFF; }
   // A move with no button held, as the window system delivers it to the canvas.
   void Move(int x, int y) {
@@ -85,4 +109,6 @@ class PhaseSpaceTest : public ::testing::Test {
   bool shift = false;
   int randomValue = 0;
   MW* mw = nullptr;
+  QTimer probe_;
+  bool done_ = false;
 };

@@ -16,10 +16,7 @@ class Interaction : public PhaseSpaceTest {
  protected:
   void SetUp() override {
     PhaseSpaceTest::SetUp();
-    App::Get()->TMax = 100.0;
-    mw->show();
-    FirstRun();
-    QApplication::processEvents();
+    ShowAfterAFirstRunOf(100.0);
   }
   QStringList MenuTags() {
     QMenu menu;
@@ -283,19 +280,6 @@ class RunControl : public Interaction {
     QuitConfirmed() = false;
     Interaction::TearDown();
   }
-  // Runs `act` once, from the event processing of the run, once the progress bar
-  // counts `points` points of the run.
-  void During(int32_t points, std::function<void()> act) {
-    probe_.setInterval(0);
-    QObject::connect(&probe_, &QTimer::timeout, [this, points, act] {
-      if (done_ || !platform::RunInProgress() || Monitor::Get()->PBProgress->Value() < points)
-        return;
-      done_ = true;
-      act();
-    });
-    probe_.start();
-  }
-  bool Acted() const { return done_; }
   // The store and the picture agree: replaying the store into the same view draws
   // the picture the run left.
   void ExpectPictureShowsTheStore() {
@@ -306,8 +290,6 @@ class RunControl : public Interaction {
     mw->CurGraphics->Flush();
     EXPECT_TRUE(*mw->MyPict == after);
   }
-  QTimer probe_;
-  bool done_ = false;
 };
 
 TEST_F(RunControl, AClickOnScanDuringAScanRunsNoSecondScan) {

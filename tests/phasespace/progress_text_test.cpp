@@ -7,8 +7,6 @@
 #include <QFontMetrics>
 #include <QPushButton>
 #include <QTest>
-#include <QTimer>
-#include <functional>
 
 #include "PhaseSpaceFixture.h"
 #include "engine/ScanJob.h"
@@ -20,22 +18,7 @@ class ProgressText : public PhaseSpaceTest {
  protected:
   void SetUp() override {
     PhaseSpaceTest::SetUp();
-    App::Get()->TMax = 20.0;
-    mw->show();
-    FirstRun();
-    QApplication::processEvents();
-  }
-  // Runs `act` once from the run's own event processing, once the run has begun.
-  void DuringTheRun(std::function<void()> act) {
-    done_ = false;
-    probe_.setInterval(0);
-    QObject::disconnect(&probe_, nullptr, nullptr, nullptr);
-    QObject::connect(&probe_, &QTimer::timeout, [this, act] {
-      if (done_ || !platform::RunInProgress() || Monitor::Get()->PBProgress->Value() < 5) return;
-      done_ = true;
-      act();
-    });
-    probe_.start();
+    ShowAfterAFirstRunOf(20.0);
   }
   void Scan() {
     App::Get()->NSamples = 2;
@@ -46,8 +29,6 @@ class ProgressText : public PhaseSpaceTest {
     mon->repaint();
     return mon->grab().toImage();
   }
-  QTimer probe_;
-  bool done_ = false;
 };
 
 // Where two letters of each word of `text` can change places: the first letter of two
@@ -95,7 +76,7 @@ TEST_F(ProgressText, EveryLineShowsAfterEveryEndOfARun) {
       App::Get()->TMax = 20.0;
       if (end.how == How::Escape) {
         App::Get()->TMax = 100000.0;
-        DuringTheRun([this] { QTest::keyClick(mw, Qt::Key_Escape); });
+        During(5, [this] { QTest::keyClick(mw, Qt::Key_Escape); });
       } else if (end.how == How::Memory) {
         // The store cannot grow past 300 points, a scan's first trajectory can have
         // memory for no more than 50: the run ends with "Out of memory".

@@ -21,10 +21,7 @@ class Views : public PhaseSpaceTest {
  protected:
   void SetUp() override {
     PhaseSpaceTest::SetUp();
-    App::Get()->TMax = 20.0;
-    mw->show();
-    FirstRun();
-    QApplication::processEvents();
+    ShowAfterAFirstRunOf(20.0);
   }
 
   // Columns of the picture holding a tick of the horizontal axis: a vertical black run
