@@ -281,9 +281,9 @@ bool PlaceLabel(platform::Graphics& g, const QString& label, int32_t& x, int32_t
 // read as two lines of text.
 constexpr int32_t kAxesGap = 1;
 
-// The label of the position tick at index k of `step`, whose tick stands at `column` on
-// the bottom row `bottomRow`: its text and the column it is written at (baseline at the
-// tick's top end), or false when the tick has none.
+// The label of the position tick at index k of `step`, whose tick stands at `column` and
+// ends at the row `baselineY`: its text and the column it is written at, on that row,
+// or false when the tick has none.
 bool PositionLabelAt(platform::Graphics& g, const TRectDbl& view, const QRect& room, double k,
                      double step, const QString& pattern, int32_t labelEvery, int32_t column,
                      int32_t baselineY, QString& label, int32_t& at) {

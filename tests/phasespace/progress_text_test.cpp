@@ -5,6 +5,8 @@
 // window (two of its letters that change places change what the window shows), and its
 // lines fit the label whole.
 #include <QFontMetrics>
+#include <QHelpEvent>
+#include <QToolTip>
 #include <QPushButton>
 #include <QTest>
 
@@ -128,8 +130,40 @@ TEST_F(ProgressText, EveryLineShowsAfterEveryEndOfARun) {
                              .boundingRect(QRect(0, 0, label->contentsRect().width(), 1 << 20), Qt::AlignLeft,
                                            shown.lines.join(u'\n'));
       EXPECT_LE(need.height(), label->contentsRect().height());
+      // The window keeps its design while the text shows whole in it, a point or two
+      // smaller at most; else it grows by what the lines need.
+      const int designText = 141;
+      EXPECT_EQ(mon->height() > 242, wrapping->HeightForWholeText() > designText);
+      EXPECT_EQ(mon->height() - 242, std::max(0, wrapping->HeightForWholeText() - designText));
     }
   }
+}
+
+// On a screen too low for the window to grow by what the lines need, the text shows
+// the lines that fit, the last one ending in "…", and its tooltip gives all of it.
+TEST_F(ProgressText, TooLongForTheScreenEndsInAnEllipsisWithTheWholeTextAsTooltip) {
+  platform::hooks().screenAvailableArea = [] { return QRect(0, 0, 640, 400); };
+  Monitor* mon = Monitor::Get();
+  QString text = SabirTarvelo::StrProgressTrajetory;
+  for (int i = 0; i < 8; ++i) text += "\n" + SabirTarvelo::StrOneTrajLeft;
+  mon->SetProgressText(text);
+  // As tall as the screen holds with the window's title bar.
+  EXPECT_EQ(mon->height(), 400 - 60);
+  EXPECT_LE(mon->STProgress->geometry().bottom(), mon->PBProgress->geometry().top());
+  const platform::WrapAtBlanksLabel::Shown shown = mon->STProgress->ShownText();
+  EXPECT_FALSE(shown.whole);
+  ASSERT_FALSE(shown.lines.isEmpty());
+  EXPECT_TRUE(shown.lines.last().endsWith(QChar(0x2026))) << shown.lines.last().toStdString();
+  EXPECT_EQ(mon->STProgress->text(), text);
+  // The tooltip, as the pointer resting on the text asks for it.
+  mon->show();
+  QHelpEvent help(QEvent::ToolTip, QPoint(10, 10), mon->STProgress->mapToGlobal(QPoint(10, 10)));
+  QApplication::sendEvent(mon->STProgress, &help);
+  EXPECT_EQ(QToolTip::text(), text);
+  QToolTip::hideText();
+  // A short text again: the window of the design.
+  mon->SetProgressText(SabirTarvelo::StrProgressTrajetory);
+  EXPECT_EQ(mon->size(), QSize(512, 242));
 }
 
 }  // namespace
