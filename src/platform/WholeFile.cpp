@@ -113,6 +113,20 @@ bool WriteAll(int fd, const QByteArray& bytes) {
   return true;
 }
 
+// Gives a new name of the program's own for a write of `target` to `take`, which makes
+// the file under it (false with errno set); a name taken already (EEXIST) gives way to
+// another. The name given, or empty with errno set when none could be had.
+template <typename Take>
+QByteArray TakeNewName(const QByteArray& target, Take take) {
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    const QByteArray name = NewContentName(target);
+    if (take(name)) return name;
+    if (errno != EEXIST) return {};
+  }
+  errno = EEXIST;
+  return {};
+}
+
 // Gives the unnamed file `fd` the name `name` in `folder`. False with errno set.
 bool LinkUnnamed(int fd, int folder, const QByteArray& name) {
   const QByteArray self = "/proc/self/fd/" + QByteArray::number(fd);
@@ -138,20 +152,16 @@ bool CreateNewContent(int folder, const QByteArray& target, mode_t mode, NewCont
     Hold(unnamed);
     return true;
   }
-  for (int attempt = 0; attempt < 100; ++attempt) {
-    const QByteArray name = NewContentName(target);
-    const int fd = ::openat(folder, name.constData(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC | O_NOFOLLOW, mode);
-    if (fd >= 0) {
-      out.fd.Reset(fd);
-      out.name = name;
-      // Empty until locked: the clean-up leaves empty files alone.
-      Hold(fd);
-      return true;
-    }
-    if (errno != EEXIST) return false;
-  }
-  errno = EEXIST;
-  return false;
+  int fd = -1;
+  out.name = TakeNewName(target, [&](const QByteArray& name) {
+    fd = ::openat(folder, name.constData(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC | O_NOFOLLOW, mode);
+    return fd >= 0;
+  });
+  if (out.name.isEmpty()) return false;
+  out.fd.Reset(fd);
+  // Empty until locked: the clean-up leaves empty files alone.
+  Hold(fd);
+  return true;
 }
 
 // Removes the named new content of a write that failed, if the name still is that file.
@@ -247,14 +257,9 @@ int WriteWholeFile(const FolderItem& f, const QByteArray& bytes) {
   if (nc.name.isEmpty()) {
     // Named only for the rename: a write cut short from here on leaves a name that the
     // clean-up knows as its own.
-    bool named = false;
-    for (int attempt = 0; attempt < 100 && !named; ++attempt) {
-      const QByteArray name = NewContentName(targetName);
-      named = LinkUnnamed(nc.fd.Get(), folder.Get(), name);
-      if (named) nc.name = name;
-      else if (errno != EEXIST) break;
-    }
-    if (!named) return failAfterCreate(errno);
+    nc.name = TakeNewName(targetName,
+                          [&](const QByteArray& name) { return LinkUnnamed(nc.fd.Get(), folder.Get(), name); });
+    if (nc.name.isEmpty()) return failAfterCreate(errno);
   }
   if (g_beforeReplace) g_beforeReplace();
   if (::renameat(folder.Get(), nc.name.constData(), folder.Get(), targetName.constData()) != 0) {
