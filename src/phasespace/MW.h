@@ -209,11 +209,13 @@ class MW : public QMainWindow {
   void LineTo(double x, double v);
   // Ticks and labels along the left edge (velocity) and the bottom edge (position);
   // GradHor labels every `labelEvery`-th tick only, when wider labels need the room.
-  // GradVert leaves out a label that would come near the ink of `keepClear` (the
-  // position labels, PositionLabelInk): its tick stays.
+  // GradVert leaves out a label that would come near `keepClear` (the position labels
+  // with their ticks, PositionLabelInk): one blank pixel above or below them, the blank
+  // between one axis' labels beside them. Its tick stays.
   void GradVert(double step, const QString& pattern, const std::vector<QRect>& keepClear = {});
   void GradHor(double step, const QString& pattern, int32_t labelEvery = 1);
-  // The ink boxes of the labels GradHor writes with these arguments, where it writes them.
+  // The ink boxes of the labels GradHor writes with these arguments, where it writes
+  // them, each with its tick.
   std::vector<QRect> PositionLabelInk(double step, const QString& pattern, int32_t labelEvery = 1);
   double GotTic(double d);
   // How one axis is graduated: the tick step, the labels' pattern (as many decimals as

@@ -278,8 +278,17 @@ bool PlaceLabel(platform::Graphics& g, const QString& label, int32_t& x, int32_t
 
 // Blank pixels kept at least between the ink of a velocity label and that of a position
 // label (the ink box holds the smoothed edges too): two labels one above the other then
-// read as two lines of text.
+// read as two lines of text. Side by side, on rows they share, they keep the blank that
+// the labels of one axis keep (kLabelGap), so that they never read as one number.
 constexpr int32_t kAxesGap = 1;
+
+// Whether a velocity label whose ink box is `ink` comes too near `other`, the box of a
+// position label and its tick.
+bool TooNear(const QRect& ink, const QRect& other) {
+  const bool sideBySide = ink.top() <= other.bottom() && other.top() <= ink.bottom();
+  const int32_t across = sideBySide ? kLabelGap : kAxesGap;
+  return ink.adjusted(-across, -kAxesGap, across, kAxesGap).intersects(other);
+}
 
 // The label of the position tick at index k of `step`, whose tick stands at `column` and
 // ends at the row `baselineY`: its text and the column it is written at, on that row,
@@ -397,9 +406,9 @@ void MW::GradVert(double step, const QString& pattern, const std::vector<QRect>&
     // lower left corner, and the position labels, one per column, keep their place.
     int32_t at = iCourant + TicSize;
     if (r.yMin < v && v < r.yMax && PlaceLabel(*g, label, at, jCourant, room, 0)) {
-      const QRect ink = InkOf(*g, label, at, jCourant).adjusted(-kAxesGap, -kAxesGap, kAxesGap, kAxesGap);
+      const QRect ink = InkOf(*g, label, at, jCourant);
       const bool meets = std::any_of(keepClear.begin(), keepClear.end(),
-                                     [&ink](const QRect& other) { return ink.intersects(other); });
+                                     [&ink](const QRect& other) { return TooNear(ink, other); });
       if (!meets) phasespace::SafeString(*g, label, at, jCourant);
     }
     platform::Yield();
@@ -438,8 +447,10 @@ std::vector<QRect> MW::PositionLabelInk(double step, const QString& pattern, int
     MoveTo(k * step, r.yMin);
     QString label;
     int32_t at = 0;
+    // The label with its tick below it: side by side, a velocity label keeps from both.
     if (PositionLabelAt(*g, r, room, k, step, pattern, labelEvery, iCourant, jCourant - TicSize, label, at))
-      inks.push_back(InkOf(*g, label, at, jCourant - TicSize));
+      inks.push_back(InkOf(*g, label, at, jCourant - TicSize)
+                         .united(QRect(QPoint(iCourant, jCourant - TicSize), QPoint(iCourant, jCourant - 1))));
   }
   return inks;
 }

@@ -424,6 +424,81 @@ TEST_F(LabelsInFrame, VelocityLabelsGiveWayToThePositionLabels) {
   }
 }
 
+// Side by side, on rows they share, the lowest velocity label keeps from a position label
+// and its tick the blank that one axis keeps between its labels, else it is left out: a
+// velocity label one blank pixel from "-2.80" would read "-4.90-2.80". The view slides
+// sideways by a fortieth of a tick step at a time, so that the first position label
+// passes along the lowest velocity label, whose tick stands a few pixels above the
+// bottom edge; on the design canvas and on that of an 800x600 screen.
+TEST_F(LabelsInFrame, SideBySideTheAxesKeepTheBlankBetweenLabels) {
+  const int top = mw->Cnvs->y();
+  for (QSize canvas : {QSize(913, 570), QSize(800 - 100 - 40, 600 - 50 - top - 20)}) {
+    Canvas(canvas.width(), canvas.height());
+    const int bottom = mw->MyScale->iRect->RightBottom->y, left = mw->MyScale->iRect->LeftTop->x;
+    const int height = mw->MyScale->iRect->Height();
+    const double wide = 6.2831853, high = 6.13;   // the view of dX/dt max 1.23, dX/dt min -4.9
+    mw->RedrawData(-wide / 2, wide / 2, -4.9, -4.9 + high);
+    const MW::AxisPlan across0 = mw->PlanAcross(), up0 = mw->PlanUp();
+    ASSERT_GT(up0.step, 0.0);
+    ASSERT_GT(across0.step, 0.0);
+    const double tick = std::ceil(-4.9 / up0.step) * up0.step;
+    int shown = 0, leftOut = 0;
+    for (int d : {3, 5, 8, 11}) {
+      const double v0 = tick - d * high / height;
+      for (int i = 0; i < 40; ++i) {
+        const double x0 = -wide / 2 - i * across0.step / 40;
+        SCOPED_TRACE(::testing::Message() << canvas.width() << "x" << canvas.height() << ", velocity tick " << d
+                                          << " px above the bottom edge, x from " << x0);
+        mw->RedrawData(x0, x0 + wide, v0, v0 + high);
+        const MW::AxisPlan across = mw->PlanAcross(), up = mw->PlanUp();
+        ASSERT_DOUBLE_EQ(up.step, up0.step);
+        mw->NewPicture(mw->Cnvs->width(), mw->Cnvs->height());
+        mw->Graduate();
+        mw->CurGraphics->Flush();
+        const QImage both = mw->MyPict->copy();
+        mw->NewPicture(mw->Cnvs->width(), mw->Cnvs->height());
+        mw->GradHor(across.step, across.pattern, across.labelEvery);
+        const std::vector<QRect> boxes = mw->PositionLabelInk(across.step, across.pattern, across.labelEvery);
+        mw->CurGraphics->Flush();
+        const QImage alone = *mw->MyPict;
+        ASSERT_FALSE(boxes.empty());
+        const TEchelle& s = *mw->MyScale;
+        const int lowestRow = platform::ToInt32(s.alpha->yy * tick + s.beta->yy);
+        ASSERT_EQ(lowestRow, bottom - d);
+        QRect velocity;   // the lowest velocity label's ink, as drawn
+        for (int y = bottom - 60; y <= bottom; ++y) {
+          for (int x = left + mw->TicSize + 1; x < left + 200; ++x) {
+            const QPoint p(x, y);
+            if (both.pixel(p) != alone.pixel(p) && y >= lowestRow - 14 && y <= lowestRow + 3)
+              velocity |= QRect(p, QSize(1, 1));
+          }
+        }
+        if (velocity.isEmpty()) {
+          ++leftOut;
+          continue;
+        }
+        ++shown;
+        for (const QRect& b : boxes) {
+          if (b.bottom() < velocity.top() || b.top() > velocity.bottom()) {
+            // One above the other: one blank row at least.
+            if (b.right() >= velocity.left() && b.left() <= velocity.right()) {
+              EXPECT_TRUE(b.bottom() < velocity.top() - 1 || b.top() > velocity.bottom() + 1);
+            }
+            continue;
+          }
+          const int blank = b.left() > velocity.right() ? b.left() - velocity.right() - 1
+                                                          : velocity.left() - b.right() - 1;
+          EXPECT_GE(blank, 8) << "velocity label at " << velocity.left() << ".." << velocity.right()
+                              << ", position label and tick at " << b.left() << ".." << b.right();
+        }
+      }
+    }
+    // The sweep did show the label beside position labels, and left it out where they met.
+    EXPECT_GT(shown, 0);
+    EXPECT_GT(leftOut, 0);
+  }
+}
+
 // Where the two axes' labels do not meet, the picture is the one drawn before the
 // velocity labels learnt to give way: the default view on the usual canvases.
 TEST_F(LabelsInFrame, TheDefaultViewIsDrawnAsBefore) {
