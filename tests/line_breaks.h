@@ -71,3 +71,38 @@ inline std::vector<InformationLine> RealInformationLines() {
   }
   return out;
 }
+
+// The longest lines that runs ending before their final time write, in English (0) and
+// French (1): the line of the deepest scan above when memory ran out and trajectories
+// left the finite numbers, and the first trajectory's when it stopped and trajectories
+// added later were cut short. The printing and saving tests lay them out too.
+inline std::vector<InformationLine> StoppedInformationLines() {
+  const QString step[] = {QStringLiteral(" periods, step = "), QString::fromUtf8(" périodes, pas = ")};
+  const QString scanEnd[] = {
+      QString::fromUtf8(" — Out of memory: 1299 of 1326 trajectories done. — 27 of 1326 trajectories left "
+                        "the finite numbers."),
+      QString::fromUtf8(" — Mémoire insuffisante : 1299 trajectoires sur 1326 terminées. — 27 trajectoires "
+                        "sur 1326 sorties des nombres finis.")};
+  const QString trajectoryEnd[] = {
+      QString::fromUtf8(" — Left the finite numbers at period 99999. — Added trajectories cut short: 999, "
+                        "the last left the finite numbers at period 99999."),
+      QString::fromUtf8(" — Sortie des nombres finis à la période 99999. — Trajectoires ajoutées "
+                        "interrompues : 999, la dernière sortie des nombres finis à la période 99999.")};
+  std::vector<InformationLine> out;
+  for (int langage : {0, 1}) {
+    const QString head = "f = +1.01000, epsilon = +.10000, Tmax = +99999" + step[langage] + "6.22098e-2";
+    out.push_back({langage, "stopped first trajectory",
+                   head + " x(t=0) = -2.50 dx/dt(t=0) = .50" + trajectoryEnd[langage]});
+    out.push_back({langage, "scan of a view 1e-7 wide, out of memory",
+                   head + ", +.64528618 < x(t=0) < +.64528628, -.67070000 < dx/dt(t=0) < -.67069990" +
+                       scanEnd[langage]});
+  }
+  return out;
+}
+
+// Every line above: those of runs that ran their course, then those of runs that did not.
+inline std::vector<InformationLine> AllInformationLines() {
+  std::vector<InformationLine> out = RealInformationLines();
+  for (InformationLine& l : StoppedInformationLines()) out.push_back(l);
+  return out;
+}

@@ -193,18 +193,11 @@ void MW::_CreateControls0() {
     f.setPointSize(10);
     STError->setFont(f);
   }
-  // Room for the information line on up to three lines beside the buttons, down to the
-  // canvas, so that a long line (a scan's ranges at a deep zoom, French texts, a narrow
-  // screen) shows whole rather than cut at the window's edge. With a desktop font whose
-  // three lines are taller than that room, the label draws the line a size smaller.
-  {
-    const int lines = QFontMetrics(STError->font())
-                          .boundingRect(QRect(0, 0, 1000, 1000), Qt::TextWordWrap,
-                                        QStringLiteral("Ag\nAg\nAg"))
-                          .height();
-    const int height = std::min(lines, 52);
-    STError->setGeometry(458, 52 - height, 475, height);
-  }
+  // Room for the information line beside the buttons, all the way down to the canvas:
+  // three lines of it at the label's size, four a size or two smaller, so that a long line
+  // (a scan's ranges at a deep zoom, a run's word on how it ended early, French texts, a
+  // narrow screen) shows whole rather than cut at the window's edge.
+  STError->setGeometry(458, 0, 475, 52);
   STError->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
   STError->setAutoFillBackground(true);
   STError->setTextInteractionFlags(Qt::NoTextInteraction);

@@ -238,7 +238,8 @@ class MW : public QMainWindow {
   void InitScale();
   void DrawAxis();
   // Integration of one trajectory, plotted and stored.
-  void DoScanning(double x0, double y0, const QColor& c);
+  // How the trajectory ended (OutOfMemory when the store could not take its points).
+  engine::End DoScanning(double x0, double y0, const QColor& c);
   void DrawMesh(double a, double b, int32_t n, double c, double d);
   void DrawPoint(double x, double v);
   QColor GetColor(int32_t n);
@@ -336,8 +337,14 @@ class MW : public QMainWindow {
   // One trajectory, plotted and stored; the messages are the caller's.
   engine::End RunOne(double x0, double y0, const QColor& c);
   engine::Params RunParams() const;
-  void ScanInParallel(const ScanGrid& grid, int& notFinite);
-  void ScanSequentially(const ScanGrid& grid, int& notFinite);
+  // How a scan's trajectories ended: those that ran to their final time, those that
+  // left the finite numbers.
+  struct ScanTally {
+    int64_t whole = 0;
+    int64_t notFinite = 0;
+  };
+  void ScanInParallel(const ScanGrid& grid, ScanTally& tally);
+  void ScanSequentially(const ScanGrid& grid, ScanTally& tally);
   void BeginRun();
   void EndRun();
   bool FilterRunInput(QObject* receiver, QEvent* e);
@@ -345,6 +352,14 @@ class MW : public QMainWindow {
   void FlushProgress(bool force);   // shows the progress values when a repaint is due
   void ApplyProgress();             // puts the progress values into the controls
   QString InfoLine() const;
+  // The period the last section point of a trajectory was taken at, as the progress
+  // window's Tn shows it.
+  QString PeriodReached() const;
+  // The information line of the run that just ended (the first trajectory or a scan):
+  // `line` and what the run's early end adds to it. Trajectories added later append
+  // their own word on the runs they cut short (NoteAddedTrajectory).
+  void SetInfoLine(const QString& line);
+  void NoteAddedTrajectory(engine::End end);
   // The ranges of the grid points that a scan of this view ran, for the information line.
   QString ScannedRanges(double xMin, double xMax, double yMin, double yMax) const;
   // Section points one trajectory of the current parameters is expected to give.
@@ -358,6 +373,8 @@ class MW : public QMainWindow {
   bool quitAfterRun_ = false;
   bool inRun_ = false;   // between BeginRun and EndRun
   double lastStepTime_ = 0.0;
+  QString infoLine_;            // the line of the last first trajectory or scan
+  int32_t addedCutShort_ = 0;   // trajectories added since that ended early
   bool stepTextPending_ = false;
   phasespace::DotStamper dots_;
 };

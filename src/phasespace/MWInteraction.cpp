@@ -105,7 +105,7 @@ void MW::ShiftClickTrajectory() {
   const QColor colour = GetColor(n);
   PrepareMonitor(SabirTarvelo::StrProgressTrajetory, ExpectedPoints(), true);
   DisplayTimeStep = true;
-  DoScanning(UserPos->xx, UserPos->yy, colour);
+  NoteAddedTrajectory(DoScanning(UserPos->xx, UserPos->yy, colour));
   FinishMonitor(SabirTarvelo::StrOneTrajLeft, false);
   NbrTrajectoires = NbrTrajectoires + 1;
   LookForRegion = false;

@@ -143,7 +143,7 @@ bool MW::TrajectorySink::Point(double x, double v, double t) {
   return true;
 }
 
-void MW::DoScanning(double x0, double y0, const QColor& c) {
+engine::End MW::DoScanning(double x0, double y0, const QColor& c) {
   engine::End end = engine::End::OutOfMemory;
   try {
     end = RunOne(x0, y0, c);
@@ -158,11 +158,14 @@ void MW::DoScanning(double x0, double y0, const QColor& c) {
     EndDrawing();
     platform::MsgBox(SabirBasic::StrNotEnoughMemory, platform::kMsgStop,
                      SabirBasic::Warning + QStringLiteral(" !"));
-  } else if (end == engine::End::NotFinite) {
+    return engine::End::OutOfMemory;
+  }
+  if (end == engine::End::NotFinite) {
     EndDrawing();
     platform::MsgBox(SabirTarvelo::StrNotFinite, platform::kMsgStop,
                      SabirBasic::Warning + QStringLiteral(" !"));
   }
+  return end;
 }
 
 void MW::FlushProgress(bool force) {
@@ -175,9 +178,8 @@ void MW::ApplyProgress() {
   Monitor* mon = Monitor::Get();
   if (stepTextPending_) {
     stepTextPending_ = false;
-    mon->STIJ->setText(QStringLiteral("Tn = ") +
-                       platform::Format(lastStepTime_ / 2.0 / kPi, QStringLiteral("#####")) +
-                       QStringLiteral(" ") + SabirTarvelo::StrPeriod);
+    mon->STIJ->setText(QStringLiteral("Tn = ") + PeriodReached() + QStringLiteral(" ") +
+                       SabirTarvelo::StrPeriod);
   }
   mon->PBProgress->Show();
 }
@@ -249,6 +251,45 @@ QString MW::InfoLine() const {
          SabirTarvelo::STInfos + platform::Format(Math::h, QStringLiteral("#.00000e"));
 }
 
+QString MW::PeriodReached() const {
+  return platform::Format(lastStepTime_ / 2.0 / kPi, QStringLiteral("#####"));
+}
+
+namespace {
+// What the information line says of a trajectory that ended at `period` before its final
+// time; nothing for one that ran its course.
+QString TrajectoryEnd(engine::End end, const QString& period) {
+  switch (end) {
+    case engine::End::Stopped: return SabirTarvelo::StrLineTrajStopped.arg(period);
+    case engine::End::OutOfMemory: return SabirTarvelo::StrLineTrajOutOfMemory.arg(period);
+    case engine::End::NotFinite: return SabirTarvelo::StrLineTrajNotFinite.arg(period);
+    case engine::End::Finished: break;
+  }
+  return {};
+}
+}  // namespace
+
+void MW::SetInfoLine(const QString& line) {
+  infoLine_ = line;
+  addedCutShort_ = 0;
+  STError->setText(line);
+}
+
+void MW::NoteAddedTrajectory(engine::End end) {
+  // The line keeps describing the run that wrote it; the picture now also holds the
+  // added trajectory, and one that ended early is said, with how many did, so that the
+  // line stays short however many are added.
+  QString added;
+  switch (end) {
+    case engine::End::Stopped: added = SabirTarvelo::StrLineAddedStopped; break;
+    case engine::End::OutOfMemory: added = SabirTarvelo::StrLineAddedOutOfMemory; break;
+    case engine::End::NotFinite: added = SabirTarvelo::StrLineAddedNotFinite; break;
+    case engine::End::Finished: return;
+  }
+  addedCutShort_ = addedCutShort_ + 1;
+  STError->setText(infoLine_ + added.arg(QString::number(addedCutShort_), PeriodReached()));
+}
+
 // ---------------------------------------------------------------------------------
 // First trajectory, redraw, paint
 
@@ -280,14 +321,15 @@ void MW::DoFirstScan() {
 
   PrepareMonitor(SabirTarvelo::StrProgressTrajetory, ExpectedPoints(), true);
   DisplayTimeStep = true;
-  DoScanning(app->Position, app->Vitesse, app->DotColor);
+  const engine::End end = DoScanning(app->Position, app->Vitesse, app->DotColor);
 
   QString info = InfoLine();
   info = info + QStringLiteral(" x(t=0) = ") +
          platform::Format(app->Position, QStringLiteral("##.00")) +
          QStringLiteral(" dx/dt(t=0) = ") +
          platform::Format(app->Vitesse, QStringLiteral("##.00"));
-  STError->setText(info);
+  // The line names the final time; a run that ended before it says how far it got.
+  SetInfoLine(info + TrajectoryEnd(end, PeriodReached()));
 
   if (platform::Graphics* g = G()) g->ForeColor = QColor(0, 0, 0);
   Graduate();

@@ -60,7 +60,7 @@ void ShowGridPoint(QLabel* status, QLabel* sample, int32_t i, int32_t j, double 
 // The grid one trajectory after the other on this thread, each through RunOne: the
 // scan when worker threads are turned off (ScanWorkers < 0), and the reference that
 // the scan on worker threads must match point for point.
-void MW::ScanSequentially(const ScanGrid& grid, int& notFinite) {
+void MW::ScanSequentially(const ScanGrid& grid, ScanTally& tally) {
   Monitor* mon = Monitor::Get();
   for (const ScanGrid::Cell& c : grid.cells) {
     if (stopRequested_ || storeFailed_) break;
@@ -69,7 +69,8 @@ void MW::ScanSequentially(const ScanGrid& grid, int& notFinite) {
     if (c.trajectory >= 0) {
       const engine::End end = RunOne(c.x, c.v, c.colour);
       NbrTrajectoires = NbrTrajectoires + 1;
-      if (end == engine::End::NotFinite) ++notFinite;
+      if (end == engine::End::Finished) ++tally.whole;
+      if (end == engine::End::NotFinite) ++tally.notFinite;
     } else {
       SkipSample();
     }
@@ -80,7 +81,7 @@ void MW::ScanSequentially(const ScanGrid& grid, int& notFinite) {
 // The grid's trajectories computed on worker threads; this thread stores and draws
 // them in grid order as they come, keeps the progress window and the picture moving,
 // and passes a stop on to the workers.
-void MW::ScanInParallel(const ScanGrid& grid, int& notFinite) {
+void MW::ScanInParallel(const ScanGrid& grid, ScanTally& tally) {
   App* app = App::Get();
   Monitor* mon = Monitor::Get();
   engine::ScanJob::Options options;
@@ -102,7 +103,7 @@ void MW::ScanInParallel(const ScanGrid& grid, int& notFinite) {
   engine::ScanJob job(RunParams(), grid.starts, options);
   if (job.Start() == 0) {
     // The system gave no worker thread: the same scan, on this thread.
-    ScanSequentially(grid, notFinite);
+    ScanSequentially(grid, tally);
     return;
   }
   QElapsedTimer sinceCanvas;   // the picture is shown again at most every 100 ms
@@ -147,13 +148,18 @@ void MW::ScanInParallel(const ScanGrid& grid, int& notFinite) {
                     PlanUp().pattern);
     if (platform::Graphics* g = G()) g->ForeColor = c.colour;
     const QRgb rgb = c.colour.rgb() & 0xFFFFFFu;
+    bool allStored = true;
     for (const engine::SectionPoint& pt : pts) {
-      if (!StorePoint(pt.x, pt.v, rgb)) break;
+      if (!StorePoint(pt.x, pt.v, rgb)) {
+        allStored = false;
+        break;
+      }
     }
     consumedPoints += static_cast<int64_t>(pts.size());
     if (outOfMemory) storeFailed_ = true;
     NbrTrajectoires = NbrTrajectoires + 1;
-    if (job.EndOf(k) == engine::End::NotFinite) ++notFinite;
+    if (job.EndOf(k) == engine::End::Finished && allStored) ++tally.whole;
+    if (job.EndOf(k) == engine::End::NotFinite) ++tally.notFinite;
     // A trajectory that ran its course fills its share of the bar exactly.
     if (job.EndOf(k) != engine::End::Stopped && !storeFailed_)
       mon->PBProgress->SetValue(ToInt32(static_cast<double>(barBefore) + ExpectedPoints()));
@@ -241,12 +247,12 @@ void MW::DoScanAction() {
     }
   }
   storeFailed_ = false;
-  int notFinite = 0;
+  ScanTally tally;
   try {
     if (ScanWorkers < 0) {
-      ScanSequentially(grid, notFinite);
+      ScanSequentially(grid, tally);
     } else {
-      ScanInParallel(grid, notFinite);
+      ScanInParallel(grid, tally);
     }
   } catch (const std::bad_alloc&) {
     // Memory or a system resource ran out outside the store: the scan ends there as
@@ -256,7 +262,17 @@ void MW::DoScanAction() {
     storeFailed_ = true;
   }
 
-  STError->setText(InfoLine() + ScannedRanges(r.xMin, r.xMax, r.yMin, r.yMax));
+  // The line names the final time of every trajectory; a scan that ended before all of
+  // them got there says how many did, and trajectories cut short say so.
+  QString ended;
+  const int64_t total = static_cast<int64_t>(grid.starts.size());
+  if (tally.whole + tally.notFinite < total) {
+    const QString& word = storeFailed_ ? SabirTarvelo::StrLineScanOutOfMemory : SabirTarvelo::StrLineScanStopped;
+    ended = word.arg(QString::number(tally.whole), QString::number(total));
+  }
+  if (tally.notFinite > 0)
+    ended += SabirTarvelo::StrLineScanNotFinite.arg(QString::number(tally.notFinite), QString::number(total));
+  SetInfoLine(InfoLine() + ScannedRanges(r.xMin, r.xMax, r.yMin, r.yMax) + ended);
 
   if (platform::Graphics* g = G()) g->ForeColor = QColor(0, 0, 0);
   Graduate();
@@ -275,7 +291,7 @@ void MW::DoScanAction() {
   if (storeFailed_) {
     platform::MsgBox(SabirBasic::StrNotEnoughMemory, platform::kMsgStop,
                      SabirBasic::Warning + QStringLiteral(" !"));
-  } else if (notFinite > 0) {
+  } else if (tally.notFinite > 0) {
     platform::MsgBox(SabirTarvelo::StrNotFiniteScan, platform::kMsgStop,
                      SabirBasic::Warning + QStringLiteral(" !"));
   }

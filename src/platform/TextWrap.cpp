@@ -7,8 +7,19 @@
 #include <QHelpEvent>
 #include <QStyle>
 #include <QToolTip>
+#include <algorithm>
 
 namespace platform {
+
+namespace {
+// How wide a line's ink reaches: its advance, and the part of its last glyph that
+// stands out beyond it (an italic or smoothed edge), which would be cut at the width.
+qreal InkWidth(const QString& line, const QFontMetricsF& metrics) {
+  const qreal advance = metrics.horizontalAdvance(line);
+  if (line.isEmpty()) return advance;
+  return advance - std::min<qreal>(0.0, metrics.rightBearing(line.back()));
+}
+}  // namespace
 
 QStringList WrapAtBlanks(const QString& text, const QFontMetricsF& metrics, qreal width) {
   QStringList lines;
@@ -27,7 +38,7 @@ QStringList WrapAtBlanks(const QString& text, const QFontMetricsF& metrics, qrea
         // A paragraph's first word, with any blanks before it, as the text has them.
         start = 0;
         end = j;
-      } else if (metrics.horizontalAdvance(paragraph.mid(start, j - start)) <= width) {
+      } else if (InkWidth(paragraph.mid(start, j - start), metrics) <= width) {
         end = j;
       } else {
         lines << paragraph.mid(start, end - start);

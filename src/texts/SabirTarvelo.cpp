@@ -41,6 +41,15 @@ QString StrRunStopped;
 QString StrNotFinite;
 QString StrNotFiniteScan;
 QString StrZoomTooDeep;
+QString StrLineTrajStopped;
+QString StrLineTrajOutOfMemory;
+QString StrLineTrajNotFinite;
+QString StrLineAddedStopped;
+QString StrLineAddedOutOfMemory;
+QString StrLineAddedNotFinite;
+QString StrLineScanStopped;
+QString StrLineScanOutOfMemory;
+QString StrLineScanNotFinite;
 
 namespace {
 
@@ -91,6 +100,29 @@ const TextRow kProgressTexts[] = {
      "own. The view stays as it is.",
      "Ce rectangle est trop petit pour être dessiné : ses bords n'auraient plus de valeurs "
      "propres. La vue reste telle quelle."},
+};
+
+// What the information line adds after a run that ended before its final time: %1 is
+// the period reached (as the progress window's Tn), or the trajectories that ran to
+// the end; %2 the trajectories of the scan, or the period the last added one reached.
+const TextRow kLineEnds[] = {
+    {&StrLineTrajStopped, " — Stopped at period %1.", " — Arrêt à la période %1."},
+    {&StrLineTrajOutOfMemory, " — Out of memory at period %1.", " — Mémoire insuffisante à la période %1."},
+    {&StrLineTrajNotFinite, " — Left the finite numbers at period %1.",
+     " — Sortie des nombres finis à la période %1."},
+    {&StrLineAddedStopped, " — Added trajectories cut short: %1, the last stopped at period %2.",
+     " — Trajectoires ajoutées interrompues : %1, la dernière arrêtée à la période %2."},
+    {&StrLineAddedOutOfMemory, " — Added trajectories cut short: %1, the last out of memory at period %2.",
+     " — Trajectoires ajoutées interrompues : %1, la dernière faute de mémoire à la période %2."},
+    {&StrLineAddedNotFinite,
+     " — Added trajectories cut short: %1, the last left the finite numbers at period %2.",
+     " — Trajectoires ajoutées interrompues : %1, la dernière sortie des nombres finis à la "
+     "période %2."},
+    {&StrLineScanStopped, " — Stopped: %1 of %2 trajectories done.", " — Arrêt : %1 trajectoires sur %2 terminées."},
+    {&StrLineScanOutOfMemory, " — Out of memory: %1 of %2 trajectories done.",
+     " — Mémoire insuffisante : %1 trajectoires sur %2 terminées."},
+    {&StrLineScanNotFinite, " — %1 of %2 trajectories left the finite numbers.",
+     " — %1 trajectoires sur %2 sorties des nombres finis."},
 };
 
 const TextRow kZoomTexts[] = {
@@ -195,6 +227,7 @@ void SetParamsLangage() {
     StrOneTrajLeft = texts::JoinLines(kOneTrajLeft, lang);
     StrScanLeft = texts::JoinLines(kScanLeft, lang);
     texts::Assign(kZoomTexts, lang);
+    texts::Assign(kLineEnds, lang);
     MenuRedraw()->SetText(CaptionText(Caption::MenuRedraw, lang));
     MenuBackOriginal()->SetText(StrZoomOff);   // the contextual menu's text, just assigned
     texts::Assign(kParamMessages, lang);
@@ -207,6 +240,7 @@ void ResetForTests() {
   texts::Clear(kTexts);
   texts::Clear(kProgressTexts);
   texts::Clear(kZoomTexts);
+  texts::Clear(kLineEnds);
   texts::Clear(kParamMessages);
   StrOneTrajLeft.clear();
   StrScanLeft.clear();

@@ -53,6 +53,17 @@ extern QString StrRunStopped;
 extern QString StrNotFinite;
 extern QString StrNotFiniteScan;
 extern QString StrZoomTooDeep;
+// The information line after a run that ended before its final time (QString::arg
+// placeholders): the first trajectory, the trajectories added since, a scan.
+extern QString StrLineTrajStopped;
+extern QString StrLineTrajOutOfMemory;
+extern QString StrLineTrajNotFinite;
+extern QString StrLineAddedStopped;
+extern QString StrLineAddedOutOfMemory;
+extern QString StrLineAddedNotFinite;
+extern QString StrLineScanStopped;
+extern QString StrLineScanOutOfMemory;
+extern QString StrLineScanNotFinite;
 
 // Parameters dialog: the velocity bounds out of order.
 extern QString StrVMaxAboveVMin;

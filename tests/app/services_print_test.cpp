@@ -517,7 +517,7 @@ TEST_F(PrintedPage, TheBandBreaksTheLineBetweenWordsOnly) {
   // 1280-pixel screen's window and over a tall one (a narrow band).
   const QSize pictures[] = {QSize(1140, 656), QSize(400, 800)};
   int widest = 0;
-  for (const InformationLine& info : RealInformationLines()) {
+  for (const InformationLine& info : AllInformationLines()) {
     for (int32_t orientation : {2, 1}) {
       for (QSize picture : pictures) {
         SCOPED_TRACE(QString("%1, orientation %2, %3 x %4: %5")
@@ -572,7 +572,7 @@ TEST_F(PrintedPage, TheBandBreaksTheLineBetweenWordsOnly) {
   ASSERT_GT(widest, 500);
   const QFont font = AppSvc::CaptionFont(app->PtrSp.get(), 10);
   const QFontMetricsF metrics(font, app->PtrSp.get());
-  for (const InformationLine& info : RealInformationLines()) {
+  for (const InformationLine& info : AllInformationLines()) {
     for (int width = widest; width >= 150; --width) {
       const QStringList lines = AppSvc::CaptionLines(info.text, font, app->PtrSp.get(), width);
       ASSERT_TRUE(BrokenAtBlanksOnly(info.text, lines)) << width << ": " << info.text.toStdString();

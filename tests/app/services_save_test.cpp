@@ -105,7 +105,7 @@ TEST(CaptionedPicture, TheBandBreaksTheLineBetweenWordsOnly) {
   // The canvas widths of the window at its design size and on 1024- and 1280-pixel
   // screens, then every narrower picture down to a band 150 pixels wide.
   const int widest = 1280 - 140;
-  for (const InformationLine& info : RealInformationLines()) {
+  for (const InformationLine& info : AllInformationLines()) {
     SCOPED_TRACE(std::string(info.run) + ": " + info.text.toStdString());
     for (int width = widest; width >= 150 + 2 * margin; --width) {
       const QStringList lines = AppSvc::CaptionLines(info.text, font, &device, width - 2 * margin);

@@ -10,10 +10,12 @@
 #include <QPushButton>
 #include <QScreen>
 #include <algorithm>
+#include <map>
 #include <vector>
 
 #include "PhaseSpaceFixture.h"
 #include "line_breaks.h"
+#include "engine/ScanJob.h"
 #include "platform/TextWrap.h"
 
 namespace {
@@ -132,8 +134,11 @@ TEST_F(InfoLine, ShowsWholeOnTheRealScreensAsItsLinesRead) {
   // and the label draws just that, as a label with those ends of line in that font does.
   for (int langage : {0, 1}) {
     SetLanguage(langage);
-    const QString texts[] = {FirstTrajectoryLine(), ScanLine(0.6417, -0.6707, 0.007),
-                             ScanLine(-2.718281828, 3.000000001 - 1e-9, 1e-9)};
+    std::vector<QString> texts = {FirstTrajectoryLine(), ScanLine(0.6417, -0.6707, 0.007),
+                                  ScanLine(-2.718281828, 3.000000001 - 1e-9, 1e-9)};
+    // And the longest that runs ending early write.
+    for (const InformationLine& l : StoppedInformationLines())
+      if (l.langage == langage) texts.push_back(l.text);
     for (const QString& text : texts) {
       for (int width : WindowWidths()) {
         SCOPED_TRACE(QString("%1 pixels: %2").arg(width).arg(text).toStdString());
@@ -168,6 +173,142 @@ TEST_F(InfoLine, ShowsWholeOnTheRealScreensAsItsLinesRead) {
       }
     }
   }
+}
+
+// After a run that ended before its final time, the line says how far the run got, in
+// the program's language: the first trajectory the period it reached, as the progress
+// window's Tn reads; a scan the trajectories that ran to the end out of those it runs.
+// A run that ends whole writes the line it always did: the stopped line is that line
+// followed by its word on the early end.
+// (A suite of its own: the fonts stage runs InfoLine's checks of the text under each font,
+// and the longest of these lines are among them.)
+class StoppedRunLine : public InfoLine {};
+
+TEST_F(StoppedRunLine, SaysHowFarTheRunGot) {
+  enum class Run { Trajectory, Scan };
+  enum class How { Escape, Memory };
+  const struct Case {
+    const char* name;
+    Run run;
+    How how;
+    int workers;   // the scan's worker threads: -1 none, 0 as many as the machine has
+  } cases[] = {
+      {"a first trajectory stopped with Escape", Run::Trajectory, How::Escape, 0},
+      {"a first trajectory out of memory", Run::Trajectory, How::Memory, 0},
+      {"a scan stopped with Escape", Run::Scan, How::Escape, 0},
+      {"a scan on this thread stopped with Escape", Run::Scan, How::Escape, -1},
+      {"a scan out of memory", Run::Scan, How::Memory, 0},
+  };
+  boxes.AnswerAllWith(platform::kMsgOk);
+  App* app = App::Get();
+  app->NSamples = 3;   // the full view straddles x = 0: 6 of its 9 grid points run
+  const int total = 6;
+  // The number in `text` after `before`.
+  auto numberAfter = [](const QString& text, const QString& before) {
+    const qsizetype at = text.indexOf(before);
+    if (at < 0) return -1;
+    QString digits;
+    for (qsizetype i = at + before.size(); i < text.size() && text[i].isDigit(); ++i) digits += text[i];
+    return digits.isEmpty() ? -1 : digits.toInt();
+  };
+  for (int langage : {0, 1}) {
+    SetLanguage(langage);
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.name) + (langage ? ", in French" : ", in English"));
+      MW::ScanWorkers = c.workers;
+      const double tmax = c.how == How::Escape ? 20000.0 : 200.0;
+      app->TMax = tmax;
+      // The same run, whole: the line it writes, and the points of its trajectories.
+      FirstRun();
+      const int32_t firstPoints = mw->NbrOfNotedPoints;
+      if (c.run == Run::Scan) mw->DoScanAction();
+      const QString whole = mw->STError->text();
+      ASSERT_FALSE(whole.contains(QString::fromUtf8(" — "))) << whole.toStdString();
+      const int32_t pointsOfOne = (mw->NbrOfNotedPoints - firstPoints) / total;
+
+      // Now ended early. The scan's bar counts the points of the 3 grid points it skips
+      // (x = -pi) first: Escape once 2 of those it runs are done and a third is on its way.
+      if (c.run == Run::Scan) FirstRun();
+      if (c.how == How::Escape)
+        During(c.run == Run::Scan ? 5 * pointsOfOne + 100 : 200, [this] { QTest::keyClick(mw, Qt::Key_Escape); });
+      if (c.how == How::Memory) {
+        // The store cannot grow past 300 points (it grows by 200 at a time), the scan's
+        // first worker trajectory can have memory for no more than 50.
+        MW::StoreLimitForTests = 300;
+        engine::ScanJob::SetPointLimitForTests(0, 50);
+      }
+      c.run == Run::Trajectory ? FirstRun() : mw->DoScanAction();
+      probe_.stop();
+      MW::StoreLimitForTests = 0;
+      engine::ScanJob::SetPointLimitForTests(-1, 0);
+      MW::ScanWorkers = 0;
+      ASSERT_FALSE(platform::RunInProgress());
+      if (c.how == How::Escape) {
+        ASSERT_TRUE(Acted());
+      }
+
+      const QString line = mw->STError->text();
+      ASSERT_TRUE(line.startsWith(whole)) << line.toStdString();
+      const QString said = line.mid(whole.size());
+      if (c.run == Run::Trajectory) {
+        // The period reached, as the progress window reads it.
+        const int tn = numberAfter(Monitor::Get()->STIJ->text(), QStringLiteral("Tn = "));
+        ASSERT_GT(tn, 0) << Monitor::Get()->STIJ->text().toStdString();
+        EXPECT_LT(tn, tmax);
+        // A point at t = 0, then one a forcing period, 2 pi / f long; Tn counts 2 pi.
+        EXPECT_NEAR(tn, (mw->NbrOfNotedPoints - 1) / app->Omega, 1.0);
+        const QString& word =
+            c.how == How::Escape ? SabirTarvelo::StrLineTrajStopped : SabirTarvelo::StrLineTrajOutOfMemory;
+        EXPECT_EQ(said, word.arg(tn));
+      } else {
+        // The trajectories that ran to the end: those of the scan's colours (one a grid
+        // point) whose points are all in the store. Worker threads may have left every
+        // trajectory partly done.
+        std::map<QRgb, int32_t> pointsOf;
+        for (int32_t i = firstPoints; i < mw->NbrOfNotedPoints; ++i) ++pointsOf[mw->STColor[i].rgb()];
+        const int ran = static_cast<int>(std::count_if(pointsOf.begin(), pointsOf.end(),
+                                                       [&](const auto& p) { return p.second == pointsOfOne; }));
+        EXPECT_LT(ran, total);
+        // On this thread, trajectory after trajectory: the two run before the third began.
+        if (c.how == How::Escape && c.workers < 0) {
+          EXPECT_EQ(ran, 2);
+        }
+        const QString& word =
+            c.how == How::Escape ? SabirTarvelo::StrLineScanStopped : SabirTarvelo::StrLineScanOutOfMemory;
+        EXPECT_EQ(said, word.arg(ran).arg(total));
+      }
+      EXPECT_TRUE(said.contains(langage ? QString::fromUtf8("à la période") : QStringLiteral("at period")) ||
+                  said.contains(langage ? QStringLiteral(" sur 6 ") : QStringLiteral(" of 6 ")))
+          << said.toStdString();
+      boxes.shown.clear();
+    }
+  }
+}
+
+// A trajectory added with a shift-click leaves the line of the run that wrote it as it
+// was when it runs its course, and adds to it when it ends early: how many added
+// trajectories did, and the period the last one reached.
+TEST_F(StoppedRunLine, AnAddedTrajectoryThatEndsEarlySaysSo) {
+  boxes.AnswerAllWith(platform::kMsgOk);
+  App* app = App::Get();
+  app->TMax = 20000.0;
+  FirstRun();
+  const QString first = mw->STError->text();
+  const QPoint inside(mw->Cnvs->width() / 2 + 40, mw->Cnvs->height() / 2);
+  shift = true;
+  Click(inside.x(), inside.y());
+  EXPECT_EQ(mw->STError->text(), first);
+  for (int k = 1; k <= 2; ++k) {
+    During(300 * k, [this] { QTest::keyClick(mw, Qt::Key_Escape); });
+    Click(inside.x(), inside.y());
+    probe_.stop();
+    ASSERT_TRUE(Acted());
+    const QString tn = Monitor::Get()->STIJ->text().section(u' ', 2, 2);
+    EXPECT_EQ(mw->STError->text(), first + SabirTarvelo::StrLineAddedStopped.arg(QString::number(k), tn));
+  }
+  // A new first trajectory writes its own line again.
+  FirstRun();
+  EXPECT_EQ(mw->STError->text(), first);
 }
 
 }  // namespace
