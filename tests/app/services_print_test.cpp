@@ -1,6 +1,8 @@
 // Page setup and printing: the page values in each orientation, the fall-back page,
 // the placement of the picture on the page, and a real one-page print to a PDF file.
 #include <QApplication>
+#include <QBuffer>
+#include <QImageWriter>
 #include <QComboBox>
 #include <QFontMetricsF>
 #include <QFileInfo>
@@ -23,8 +25,11 @@
 #include "line_breaks.h"
 #include "pdf_page_setup.h"
 #include "phasespace/MW.h"
+#include "phasespace/Monitor.h"
 #include "platform/Graphics.h"
+#include "platform/Yield.h"
 #include "services_fixture.h"
+#include "texts/SabirTarvelo.h"
 
 namespace {
 
@@ -579,6 +584,58 @@ TEST_F(PrintedPage, TheBandBreaksTheLineBetweenWordsOnly) {
       ASSERT_TRUE(EachLineFits(lines, metrics, width)) << width << ": " << info.text.toStdString();
     }
   }
+}
+
+// A first trajectory stopped with Escape: its line, which says how far it got, is what
+// the paper and the saved picture carry.
+TEST_F(PrintedPage, AStoppedRunSaysHowFarItGotOnPaperAndInTheSavedPicture) {
+  if (QStandardPaths::findExecutable("pdftotext").isEmpty()) GTEST_SKIP() << "pdftotext not installed";
+  MW* mw = MW::Get();
+  app->SetSimulationDefaults();
+  app->TMax = 20000.0;
+  mw->show();
+  QTimer escape;
+  escape.setInterval(0);
+  bool pressed = false;
+  QObject::connect(&escape, &QTimer::timeout, [&] {
+    if (pressed || !platform::RunInProgress() || Monitor::Get()->PBProgress->Value() < 300) return;
+    pressed = true;
+    QTest::keyClick(mw, Qt::Key_Escape);
+  });
+  escape.start();
+  app->ParamsChanged = true;
+  mw->DoFirstScan();
+  escape.stop();
+  ASSERT_TRUE(pressed);
+  const QString line = mw->STError->text();
+  const QString tn = Monitor::Get()->STIJ->text().section(u' ', 2, 2);
+  const QString said = SabirTarvelo::StrLineTrajStopped.arg(tn);
+  ASSERT_TRUE(line.endsWith(said)) << line.toStdString();
+
+  // On paper.
+  app->Orientation = 2;
+  app->DefaultPrinter();
+  ASSERT_TRUE(app->PrinterExist);
+  platform::hooks().printDialog = [](QPrintDialog*) { return int(QDialog::Accepted); };
+  platform::MsgBoxRecorder boxes;
+  app->DoPrint();
+  ASSERT_TRUE(boxes.shown.empty());
+  QStringList printed;
+  for (const PrintedLine& l : PrintedLines(pdf, dir.path())) printed << l.text;
+  EXPECT_TRUE(printed.join(u' ').simplified().contains(said.simplified())) << printed.join(" | ").toStdString();
+
+  // In the saved picture: the band of that line above the plot.
+  const QString jpeg = dir.path() + "/stopped.jpg";
+  platform::hooks().saveFile = [&](const QString&, const QString&, const QString&) { return jpeg; };
+  app->DoSavePicture();
+  ASSERT_TRUE(boxes.shown.empty());
+  QFile saved(jpeg);
+  ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+  QByteArray expected;
+  QBuffer buffer(&expected);
+  ASSERT_TRUE(buffer.open(QIODevice::WriteOnly));
+  ASSERT_TRUE(QImageWriter(&buffer, "jpg").write(AppSvc::CaptionedPicture(*mw->MyPict, line)));
+  EXPECT_TRUE(saved.readAll() == expected);
 }
 
 TEST_F(PrintedPage, AnEmptyPrintableAreaPrintsNothingAndSaysSo) {
