@@ -290,6 +290,26 @@ class LabelsInFrame : public Views {
     mw->InitScale();
     FirstRun();
   }
+  // The graduations of the present view as the window draws them, the position axis
+  // alone, and the boxes of the position labels and their ticks.
+  struct AxesApart {
+    QImage both, alone;
+    std::vector<QRect> boxes;
+  };
+  AxesApart DrawAxesApart() {
+    const MW::AxisPlan across = mw->PlanAcross();
+    AxesApart out;
+    mw->NewPicture(mw->Cnvs->width(), mw->Cnvs->height());
+    mw->Graduate();
+    mw->CurGraphics->Flush();
+    out.both = mw->MyPict->copy();
+    mw->NewPicture(mw->Cnvs->width(), mw->Cnvs->height());
+    mw->GradHor(across.step, across.pattern, across.labelEvery);
+    out.boxes = mw->PositionLabelInk(across.step, across.pattern, across.labelEvery);
+    mw->CurGraphics->Flush();
+    out.alone = *mw->MyPict;
+    return out;
+  }
 };
 
 TEST_F(LabelsInFrame, NoLabelCrossesTheFramesLinesAtAnyView) {
@@ -371,16 +391,9 @@ TEST_F(LabelsInFrame, VelocityLabelsGiveWayToThePositionLabels) {
         ASSERT_DOUBLE_EQ(mw->MyScale->xRect->yMin, v0);
         const MW::AxisPlan across = mw->PlanAcross(), up = mw->PlanUp();
         ASSERT_DOUBLE_EQ(up.step, step);
-        // The graduations as the window draws them, and the position axis alone.
-        mw->NewPicture(mw->Cnvs->width(), mw->Cnvs->height());
-        mw->Graduate();
-        mw->CurGraphics->Flush();
-        const QImage both = mw->MyPict->copy();
-        mw->NewPicture(mw->Cnvs->width(), mw->Cnvs->height());
-        mw->GradHor(across.step, across.pattern, across.labelEvery);
-        const std::vector<QRect> boxes = mw->PositionLabelInk(across.step, across.pattern, across.labelEvery);
-        mw->CurGraphics->Flush();
-        const QImage alone = *mw->MyPict;
+        const AxesApart drawn = DrawAxesApart();
+        const QImage &both = drawn.both, &alone = drawn.alone;
+        const std::vector<QRect>& boxes = drawn.boxes;
         ASSERT_FALSE(boxes.empty());
         const TEchelle& s = *mw->MyScale;
         std::set<int> velocityTickRows, positionTickColumns;
@@ -452,15 +465,9 @@ TEST_F(LabelsInFrame, SideBySideTheAxesKeepTheBlankBetweenLabels) {
         mw->RedrawData(x0, x0 + wide, v0, v0 + high);
         const MW::AxisPlan across = mw->PlanAcross(), up = mw->PlanUp();
         ASSERT_DOUBLE_EQ(up.step, up0.step);
-        mw->NewPicture(mw->Cnvs->width(), mw->Cnvs->height());
-        mw->Graduate();
-        mw->CurGraphics->Flush();
-        const QImage both = mw->MyPict->copy();
-        mw->NewPicture(mw->Cnvs->width(), mw->Cnvs->height());
-        mw->GradHor(across.step, across.pattern, across.labelEvery);
-        const std::vector<QRect> boxes = mw->PositionLabelInk(across.step, across.pattern, across.labelEvery);
-        mw->CurGraphics->Flush();
-        const QImage alone = *mw->MyPict;
+        const AxesApart drawn = DrawAxesApart();
+        const QImage &both = drawn.both, &alone = drawn.alone;
+        const std::vector<QRect>& boxes = drawn.boxes;
         ASSERT_FALSE(boxes.empty());
         const TEchelle& s = *mw->MyScale;
         const int lowestRow = platform::ToInt32(s.alpha->yy * tick + s.beta->yy);
