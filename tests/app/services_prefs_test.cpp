@@ -911,8 +911,8 @@ TEST_F(PrefsFile, StartRemovesOnlyTheWritesOwnLeftovers) {
 // Two copies, each changing its own values
 // ---------------------------------------------------------------------------
 
-// A sound file with English chosen by the user (line 13 is 0), and what is on line `n`
-// of the preferences file now.
+// A sound file with English chosen by the user (line 13 is 0), and line `n` of the text
+// of a preferences file.
 const QByteArray kEnglishChosen = WithLine(13, "0");
 QByteArray LineOf(const QByteArray& file, int n) { return file.split('\n').value(n - 1); }
 
@@ -1062,7 +1062,8 @@ TEST_F(PrefsFile, TwoCopiesWritingAtOnceLoseNeitherChange) {
   constexpr int kEach = 300;
   int go[2];
   ASSERT_EQ(::pipe(go), 0);
-  // Copy `which` starts, waits for the go, then sets its value for write i and writes.
+  // A copy that starts, waits for the go, then for each write i sets its own value
+  // (`set`) and writes; line `line` of the file must then hold `text(i)`.
   const auto copy = [&](int line, const std::function<void(int)>& set, const std::function<QByteArray(int)>& text) {
     return Fork([&, line]() -> std::string {
       ::close(go[1]);
