@@ -8,6 +8,7 @@
 #include <QString>
 #include <cstdint>
 #include <memory>
+#include <optional>
 
 #include "platform/FileRef.h"
 #include "platform/Menu.h"
@@ -116,6 +117,17 @@ class App : public QObject {
   // The folder of the last picture saved in this session, proposed by the next save.
   QString LastPictureFolder;
 
+  // The values the preferences file carries, line 2 to line 13, together.
+  struct PrefsValues {
+    int32_t version = 0;
+    double length = 0.0;
+    int32_t unit = 0, langage = 0, orientation = 0;
+    bool checkAtStart = false, automatic = false;
+    bool operator==(const PrefsValues&) const = default;
+  };
+  // The preferences as this copy holds them in memory now.
+  PrefsValues PrefsInMemory() const;
+
   // Version numbers of the program.
   static int MajorVersion();
   static int MinorVersion();
@@ -135,6 +147,10 @@ class App : public QObject {
   friend App* _NewAppInstance();
   static App* instance_;
   QPointer<platform::MenuBar> menuBar_;   // not owned: the single MainMenuBar
+  // The preferences in memory as they stood when this copy last read the file soundly
+  // or last wrote it: what differs from them now is this copy's own change, which the
+  // next write puts on the file. Empty before either: the next write is a whole one.
+  std::optional<PrefsValues> prefsOnFile_;
 };
 
 // Makes the single App: construction values, Constructor, the menu bar, registration.

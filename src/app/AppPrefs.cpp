@@ -4,6 +4,7 @@
 #include <QCheckBox>
 #include <QPrinter>
 #include <cerrno>
+#include <optional>
 
 #include "app/App.h"
 #include "app/AppSvcPage.h"
@@ -72,9 +73,126 @@ int32_t CheckedInteger(const QString& line, int32_t lo, int32_t hi, int32_t fall
   return platform::ToInt32(v);
 }
 
+// What one read of the file gave: every value it holds, each one that is missing or
+// unusable left at its fallback.
+struct PrefsRead {
+  App::PrefsValues values;
+  bool damaged = false;         // a value the program cannot use took its fallback
+  bool complete = true;         // false once the file ended early or held an overlong line
+  bool lengthRead = false;      // line 4 was reached
+  bool automaticRead = false;   // line 13 was reached
+};
+
+// Reads the lines of the file from `in`, by the rules of the start: labels skipped
+// unread, each value checked against what the program can use, lines 11 to 13 only in a
+// file of version 2. Line 8 is taken as written, whatever line 13 says.
+PrefsRead ParsePrefs(platform::TextInputStream& in, const App::PrefsValues& fallback) {
+  PrefsRead r;
+  r.values = fallback;
+  // A file that ends before its last expected line, or holds an overlong line, is
+  // damaged from there on: what was read stays, the rest keeps its fallback.
+  auto next = [&](QString* line) {
+    if (!r.complete || in.EndOfFile()) {
+      r.complete = false;
+      return false;
+    }
+    const QString text = in.ReadLine();
+    if (text.size() > kMaxLineChars) {
+      r.complete = false;
+      return false;
+    }
+    if (line) *line = text;
+    return true;
+  };
+  QString line;
+  if (next(nullptr) && next(&line)) r.values.version = CheckedInteger(line, 1, 2, fallback.version, &r.damaged);
+  if (next(nullptr) && next(&line)) {
+    const double length = platform::Val(line);
+    if (length >= kMinLength && length <= kMaxLength) {
+      r.values.length = length;
+    } else {
+      r.damaged = true;
+    }
+    r.lengthRead = true;
+  }
+  if (next(nullptr) && next(&line)) r.values.unit = CheckedInteger(line, 0, 1, fallback.unit, &r.damaged);
+  if (next(nullptr) && next(&line)) r.values.langage = CheckedInteger(line, 0, 1, fallback.langage, &r.damaged);
+  if (next(nullptr) && next(&line))
+    r.values.orientation = CheckedInteger(line, 1, 2, fallback.orientation, &r.damaged);
+  if (r.complete && r.values.version > 1) {
+    // Lines 11 and 12 belong to the update module, line 13 to the language choice.
+    if (in.EndOfFile()) {
+      r.complete = false;
+    } else {
+      r.values.checkAtStart = SparkleModule::ReadCheckStartValue(in);
+      if (next(&line)) {
+        r.values.automatic = platform::Val(line) == 1.0;
+        r.automaticRead = true;
+      }
+    }
+  }
+  return r;
+}
+
+// The values of the file as it is now, read without a word to the user: empty when it
+// is missing, cannot be read or is damaged in any way the start would report. Lines a
+// file of version 1 does not use give the values of `fallback`.
+std::optional<App::PrefsValues> SoundPrefsOnDisk(const QString& path, const App::PrefsValues& fallback) {
+  const platform::FolderItem f(path);
+  if (!f.Exists()) return std::nullopt;
+  std::unique_ptr<platform::TextInputStream> in = platform::TextInputStream::Open(f, kMaxPrefsBytes);
+  if (!in) return std::nullopt;
+  const PrefsRead r = ParsePrefs(*in, fallback);
+  in->Close();
+  if (!r.complete || r.damaged) return std::nullopt;
+  return r.values;
+}
+
+// What a write puts on the file: this copy's own changes (a value in memory that differs
+// from what it read or wrote last), and for every other value what the file holds now,
+// which another copy of the program may have changed meanwhile.
+App::PrefsValues Merged(const App::PrefsValues& mine, const App::PrefsValues& before,
+                        const App::PrefsValues& onDisk) {
+  const auto pick = [](auto m, auto b, auto d) { return m != b ? m : d; };
+  return {pick(mine.version, before.version, onDisk.version),
+          pick(mine.length, before.length, onDisk.length),
+          pick(mine.unit, before.unit, onDisk.unit),
+          pick(mine.langage, before.langage, onDisk.langage),
+          pick(mine.orientation, before.orientation, onDisk.orientation),
+          pick(mine.checkAtStart, before.checkAtStart, onDisk.checkAtStart),
+          pick(mine.automatic, before.automatic, onDisk.automatic)};
+}
+
+// Writes the thirteen lines of `v` as the whole new content of `f`. False on a failure,
+// with `f`'s error code set; nothing is shown.
+bool WritePrefsLines(const platform::FolderItem& f, const App::PrefsValues& v) {
+  // The lines go out as one whole-file write: on a full disk or any other failure the
+  // former file stays as it was.
+  std::unique_ptr<platform::TextOutputStream> out = platform::TextOutputStream::Create(f);
+  if (!out) return false;
+  bool ok = out->WriteLine(QStringLiteral("PrefsVersion")) && out->WriteLine(QString::number(v.version)) &&
+            out->WriteLine(QStringLiteral("Ref Length")) &&
+            out->WriteLine(platform::Format(v.length, QStringLiteral("###.00000"))) &&
+            out->WriteLine(QStringLiteral("Units")) && out->WriteLine(QString::number(v.unit)) &&
+            out->WriteLine(QStringLiteral("Langage")) && out->WriteLine(QString::number(v.langage)) &&
+            out->WriteLine(QStringLiteral("Orientation")) && out->WriteLine(QString::number(v.orientation));
+  if (ok) {
+    SparkleModule::WriteCheckStartValue(*out, v.checkAtStart);
+    ok = out->WriteLine(v.automatic ? QStringLiteral("1") : QStringLiteral("0"));
+  }
+  return ok && out->Close();
+}
+
 }  // namespace
 
+App::PrefsValues App::PrefsInMemory() const {
+  return {PrefVersion, Longueur, Unit, SabirBasic::Langage, Orientation, SparkleModule::CheckAtStart,
+          AutoLangModule::Automatic};
+}
+
 void App::ReadPreferences() {
+  // Until this read proves the file sound, the next write is a whole one.
+  prefsOnFile_.reset();
   const platform::FolderItem f(PrefFile);
   // A write of this file that a kill cut short, between its write and its rename, left
   // its new content under a temporary name beside it; such files would pile up, start
@@ -96,93 +214,57 @@ void App::ReadPreferences() {
   }
   // A value the program cannot use takes its start-up value (the one held now), and
   // the file is reported once and written again with sound values.
-  const int32_t startVersion = PrefVersion, startUnit = Unit, startOrientation = Orientation;
-  const int32_t startLangage = SabirBasic::Langage;
-  const double startLength = Longueur;
-  bool damaged = false;
-  // A file that ends before its last expected line, or holds an overlong line, is
-  // damaged from there on: what was read stays, the rest keeps its start-up value.
-  bool complete = true;
-  auto next = [&](QString* line) {
-    if (!complete || in->EndOfFile()) {
-      complete = false;
-      return false;
-    }
-    const QString text = in->ReadLine();
-    if (text.size() > kMaxLineChars) {
-      complete = false;
-      return false;
-    }
-    if (line) *line = text;
-    return true;
-  };
-  QString line;
-  if (next(nullptr) && next(&line)) PrefVersion = CheckedInteger(line, 1, 2, startVersion, &damaged);
-  if (next(nullptr) && next(&line)) {
-    const double length = platform::Val(line);
-    if (length >= kMinLength && length <= kMaxLength) {
-      Longueur = length;
-    } else {
-      Longueur = startLength;
-      damaged = true;
-    }
-    Scale = Longueur / 500.0;
-  }
-  if (next(nullptr) && next(&line)) Unit = CheckedInteger(line, 0, 1, startUnit, &damaged);
-  if (next(nullptr) && next(&line)) SabirBasic::Langage = CheckedInteger(line, 0, 1, startLangage, &damaged);
-  if (next(nullptr) && next(&line)) Orientation = CheckedInteger(line, 1, 2, startOrientation, &damaged);
-  if (complete && PrefVersion > 1) {
-    // Lines 11 and 12 belong to the update module, line 13 to the language choice.
-    if (in->EndOfFile()) {
-      complete = false;
-    } else {
-      SparkleModule::ReadCheckStartPrefs(*in);
-      if (next(&line)) {
-        if (platform::Val(line) == 1.0) {
-          AutoLangModule::Automatic = true;
-          const int32_t automatic = platform::ToInt32(platform::Val(AutoLangModule::kAutoLangage()));
-          SabirBasic::Langage = automatic == 0 || automatic == 1 ? automatic : startLangage;
-        } else {
-          AutoLangModule::Automatic = false;
-        }
-      }
-    }
-  }
+  const PrefsValues start = PrefsInMemory();
+  const PrefsRead r = ParsePrefs(*in, start);
   in->Close();
-  if (!complete || damaged) {
+  PrefVersion = r.values.version;
+  Longueur = r.values.length;
+  if (r.lengthRead) Scale = Longueur / 500.0;
+  Unit = r.values.unit;
+  SabirBasic::Langage = r.values.langage;
+  Orientation = r.values.orientation;
+  SparkleModule::CheckAtStart = r.values.checkAtStart;
+  AutoLangModule::Automatic = r.values.automatic;
+  if (r.automaticRead && r.values.automatic) {
+    const int32_t automatic = platform::ToInt32(platform::Val(AutoLangModule::kAutoLangage()));
+    SabirBasic::Langage = automatic == 0 || automatic == 1 ? automatic : start.langage;
+  }
+  if (!r.complete || r.damaged) {
     ReportReadError(f);
     WritePreferences();
+    return;
   }
+  prefsOnFile_ = PrefsInMemory();
 }
 
 bool App::WritePreferences() {
   const platform::FolderItem f(PrefFile);
-  // The lines go out as one whole-file write: on a full disk or any other failure the
-  // former file stays as it was.
-  std::unique_ptr<platform::TextOutputStream> out = platform::TextOutputStream::Create(f);
-  bool ok = out != nullptr;
-  if (ok) {
-    ok = out->WriteLine(QStringLiteral("PrefsVersion")) &&
-         out->WriteLine(QString::number(PrefVersion)) &&
-         out->WriteLine(QStringLiteral("Ref Length")) &&
-         out->WriteLine(platform::Format(Longueur, QStringLiteral("###.00000"))) &&
-         out->WriteLine(QStringLiteral("Units")) && out->WriteLine(QString::number(Unit)) &&
-         out->WriteLine(QStringLiteral("Langage")) &&
-         out->WriteLine(QString::number(SabirBasic::Langage)) &&
-         out->WriteLine(QStringLiteral("Orientation")) &&
-         out->WriteLine(QString::number(Orientation));
-    if (ok) {
-      SparkleModule::WriteCheckStartPrefs(*out);
-      ok = out->WriteLine(AutoLangModule::Automatic ? QStringLiteral("1") : QStringLiteral("0"));
+  const PrefsValues mine = PrefsInMemory();
+  bool ok = false;
+  {
+    // Another copy of the program may write the file too: from the look at the file to
+    // the end of the write, no other writer comes between, and this copy's changes go
+    // onto the file as it is, so that neither copy undoes what the other one changed.
+    // A file that is missing or damaged, or a copy that has not yet read a sound one,
+    // is written whole. No message is shown while the lock is held.
+    const platform::ScopedUpdateLock lock(f);
+    PrefsValues toWrite = mine;
+    if (prefsOnFile_) {
+      if (const std::optional<PrefsValues> onDisk = SoundPrefsOnDisk(PrefFile, mine))
+        toWrite = Merged(mine, *prefsOnFile_, *onDisk);
     }
-    ok = ok && out->Close();
+    ok = WritePrefsLines(f, toWrite);
   }
   if (!ok) {
-    // A failure always ends in a message, even when the system gave no reason.
+    // A failure always ends in a message, even when the system gave no reason. The
+    // changes stay this copy's own: the next write tries them again.
     if (f.LastErrorCode() == platform::kFileOk) f.SetLastErrorCode(platform::kFileIOError);
     CheckFileError(f);
     return false;
   }
+  // What this copy holds, not what it wrote: a value another copy changed, which this
+  // copy still holds as it was, is no change of this copy's.
+  prefsOnFile_ = mine;
   return true;
 }
 

@@ -193,6 +193,25 @@ bool IsNewContentName(const QByteArray& name, const QByteArray& entry) {
   return true;
 }
 
+ScopedUpdateLock::ScopedUpdateLock(const FolderItem& f) {
+  const FolderItem folder = f.Parent();
+  if (folder.IsNull()) return;
+  const int fd = ::open(QFile::encodeName(folder.AbsolutePath()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  int rc;
+  while ((rc = ::flock(fd, LOCK_EX)) != 0 && errno == EINTR) {
+  }
+  if (rc != 0) {
+    ::close(fd);
+    return;
+  }
+  fd_ = fd;
+}
+
+ScopedUpdateLock::~ScopedUpdateLock() {
+  if (fd_ >= 0) ::close(fd_);   // closing the folder drops its lock
+}
+
 ScopedWriteFault::ScopedWriteFault(WriteStage stage, int err) { g_fault = Fault{stage, err}; }
 ScopedWriteFault::~ScopedWriteFault() { g_fault.reset(); }
 ScopedBeforeReplace::ScopedBeforeReplace(std::function<void()> hook) { g_beforeReplace = std::move(hook); }

@@ -41,6 +41,26 @@ bool IsNewContentName(const QByteArray& name, const QByteArray& entry);
 // cannot be removed does no harm where it is.
 int RemoveWriteLeftovers(const FolderItem& f);
 
+// An exclusive lock for a whole read-change-write of `f`: every writer that rewrites
+// `f` from what it reads there holds it from its read to the end of its write, so that
+// two processes that each change a part of the file never lose each other's part. It is
+// an advisory lock on the folder that holds `f`, so it adds no file to that folder, and
+// the system drops it when the holder ends, however it ends. It waits for a holder in
+// another process to finish. Where the system gives no lock (no such folder, a file
+// system without locks) nothing is held, and the caller goes on all the same. Hold it
+// only over file work, never over a message that waits for the user.
+class ScopedUpdateLock {
+ public:
+  explicit ScopedUpdateLock(const FolderItem& f);
+  ~ScopedUpdateLock();
+  bool Held() const { return fd_ >= 0; }
+  ScopedUpdateLock(const ScopedUpdateLock&) = delete;
+  ScopedUpdateLock& operator=(const ScopedUpdateLock&) = delete;
+
+ private:
+  int fd_ = -1;
+};
+
 // Where a whole-file write can be made to fail, for tests of the failure paths.
 enum class WriteStage { Open, Write, Flush, Commit };
 

@@ -370,14 +370,18 @@ void CheckUpdate(bool b) {
   }
 }
 
-void WriteCheckStartPrefs(platform::TextOutputStream& stream) {
+void WriteCheckStartPrefs(platform::TextOutputStream& stream) { WriteCheckStartValue(stream, CheckAtStart); }
+
+void ReadCheckStartPrefs(platform::TextInputStream& stream) { CheckAtStart = ReadCheckStartValue(stream); }
+
+void WriteCheckStartValue(platform::TextOutputStream& stream, bool checkAtStart) {
   stream.WriteLine(QStringLiteral("CheckAtStart"));
-  stream.WriteLine(CheckAtStart ? QStringLiteral("true") : QStringLiteral("false"));
+  stream.WriteLine(checkAtStart ? QStringLiteral("true") : QStringLiteral("false"));
 }
 
-void ReadCheckStartPrefs(platform::TextInputStream& stream) {
+bool ReadCheckStartValue(platform::TextInputStream& stream) {
   stream.ReadLine();   // the label, not compared
-  CheckAtStart = stream.ReadLine() == QLatin1String("true");
+  return stream.ReadLine() == QLatin1String("true");
 }
 
 void SetLangageSparkle() {

@@ -79,6 +79,10 @@ void VerifieMiseAJour();
 void CheckUpdate(bool b);
 void WriteCheckStartPrefs(platform::TextOutputStream& stream);
 void ReadCheckStartPrefs(platform::TextInputStream& stream);
+// The same two lines for a value that is not (or not yet) CheckAtStart: the value to
+// write, and the value the lines hold, CheckAtStart left as it is.
+void WriteCheckStartValue(platform::TextOutputStream& stream, bool checkAtStart);
+bool ReadCheckStartValue(platform::TextInputStream& stream);
 void SetLangageSparkle();
 
 // Tests: back to the state of a program that has just started (no updater, every

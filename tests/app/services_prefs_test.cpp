@@ -1,10 +1,15 @@
 // The preferences file: its thirteen lines, reading with the version rules, damaged
 // files, failed writes, the leftovers of killed writes, two instances writing and
-// starting at once, and the file-error messages.
+// starting at once, two instances each changing its own values, and the file-error
+// messages.
+#include <QApplication>
+#include <QCheckBox>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QTest>
+#include <QTimer>
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -26,6 +31,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "numfields/PrefsDlg.h"
 #include "platform/WholeFile.h"
 #include "recents/OpenRecentModule_200.h"
 #include "services_fixture.h"
@@ -899,6 +905,207 @@ TEST_F(PrefsFile, StartRemovesOnlyTheWritesOwnLeftovers) {
   EXPECT_TRUE(QFileInfo(folder + "/.MacPrefsTarvelo.txt.tarvelo-write-LinkDr12").isSymLink());
   EXPECT_TRUE(QFileInfo(notes).isFile());
   EXPECT_EQ(QFileInfo(notes).size(), 4);
+}
+
+// ---------------------------------------------------------------------------
+// Two copies, each changing its own values
+// ---------------------------------------------------------------------------
+
+// A sound file with English chosen by the user (line 13 is 0), and line `n` of the text
+// of a preferences file.
+const QByteArray kEnglishChosen = WithLine(13, "0");
+QByteArray LineOf(const QByteArray& file, int n) { return file.split('\n').value(n - 1); }
+
+// What the other copy's write leaves in the file: the file as it is, with some lines
+// changed.
+void OtherCopyWrites(const QString& path, std::initializer_list<std::pair<int, QByteArray>> lines) {
+  QFile f(path);
+  ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+  QList<QByteArray> text = f.readAll().split('\n');
+  f.close();
+  for (const auto& [n, value] : lines) text[n - 1] = value;
+  ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+  f.write(text.join('\n'));
+}
+
+// This copy started before the other one chose French, a reference length of 150 mm and
+// portrait; this copy's user then only unticks "Check for updates at start" in the
+// Preferences dialog and presses OK. The file holds both copies' choices, and this
+// copy's own window goes on with what it holds.
+TEST_F(PrefsFile, OkInTheDialogKeepsWhatAnotherCopyChoseMeanwhile) {
+  // The system speaks English; the language follows it.
+  platform::hooks().autoLangage = [] { return QStringLiteral("0"); };
+  WritePrefsBytes(kDefaults);
+  platform::MsgBoxRecorder boxes;
+  app->ReadPreferences();
+  ASSERT_EQ(SabirBasic::Langage, 0);
+  ASSERT_TRUE(AutoLangModule::Automatic);
+
+  OtherCopyWrites(PrefsPath(), {{4, "150.00000"}, {8, "1"}, {10, "1"}, {13, "0"}});
+
+  // The real dialog in its real modal loop, played as the user does: a click in the
+  // check box, a click on OK.
+  bool seen = false, ticked = true;
+  QTimer::singleShot(5000, [] {   // a dialog left open would hang the test
+    if (QWidget* d = QApplication::activeModalWidget()) d->close();
+  });
+  QTimer::singleShot(0, [&] {
+    auto* d = qobject_cast<PrefsDlg*>(QApplication::activeModalWidget());
+    if (!d) return;
+    seen = true;
+    QTest::mouseClick(d->CBUpdAtStart, Qt::LeftButton, {}, QPoint(8, 10));
+    ticked = d->CBUpdAtStart->isChecked();
+    QTest::mouseClick(d->PBOk, Qt::LeftButton);
+  });
+  EXPECT_FALSE(app->_AidePreferences_Action());
+  ASSERT_TRUE(seen) << "the Preferences dialog was not shown modally";
+  EXPECT_FALSE(ticked);
+  EXPECT_TRUE(boxes.shown.empty());
+  EXPECT_EQ(PrefsBytes().toStdString(),
+            "PrefsVersion\n2\nRef Length\n150.00000\nUnits\n0\nLangage\n1\nOrientation\n1\n"
+            "CheckAtStart\nfalse\n0\n");
+  EXPECT_FALSE(SparkleModule::CheckAtStart);
+  EXPECT_EQ(app->Longueur, 109.0);
+  EXPECT_EQ(SabirBasic::Langage, 0);
+  EXPECT_EQ(app->Orientation, 2);
+}
+
+// Between this copy's writes the other copy writes too: what each copy changed last is
+// what the file holds; a file that is damaged or gone when this copy writes is written
+// whole from this copy's values, without a word.
+TEST_F(PrefsFile, EachWriteChangesOnlyThisCopysOwnChanges) {
+  struct Case {
+    const char* name;
+    std::function<void()> steps;   // after a start on kEnglishChosen
+    QByteArray expected;
+  };
+  const auto write = [this] { EXPECT_TRUE(app->WritePreferences()); };
+  const Case cases[] = {
+      {"this copy's later change of the same value wins",
+       [&] {
+         OtherCopyWrites(PrefsPath(), {{4, "150.00000"}, {6, "1"}});
+         app->Longueur = 120.0;
+         write();
+       },
+       "PrefsVersion\n2\nRef Length\n120.00000\nUnits\n1\nLangage\n0\nOrientation\n2\n"
+       "CheckAtStart\ntrue\n0\n"},
+      {"the other copy's later change of the same value wins",
+       [&] {
+         app->Longueur = 120.0;
+         write();
+         OtherCopyWrites(PrefsPath(), {{4, "150.00000"}});
+         app->Orientation = 1;
+         write();
+       },
+       "PrefsVersion\n2\nRef Length\n150.00000\nUnits\n0\nLangage\n0\nOrientation\n1\n"
+       "CheckAtStart\ntrue\n0\n"},
+      {"a second write keeps what the other copy changed before the first",
+       [&] {
+         OtherCopyWrites(PrefsPath(), {{8, "1"}, {12, "false"}});
+         app->Longueur = 120.0;
+         write();
+         app->Orientation = 1;
+         write();
+       },
+       "PrefsVersion\n2\nRef Length\n120.00000\nUnits\n0\nLangage\n1\nOrientation\n1\n"
+       "CheckAtStart\nfalse\n0\n"},
+      {"a change whose write failed goes with the next write",
+       [&] {
+         app->Longueur = 120.0;
+         {
+           const platform::ScopedWriteFault full(platform::WriteStage::Flush, ENOSPC);
+           platform::MsgBoxRecorder boxes;
+           boxes.AnswerAllWith(platform::kMsgOk);
+           EXPECT_FALSE(app->WritePreferences());
+           EXPECT_EQ(boxes.shown.size(), 1u);
+         }
+         OtherCopyWrites(PrefsPath(), {{6, "1"}});
+         write();
+       },
+       "PrefsVersion\n2\nRef Length\n120.00000\nUnits\n1\nLangage\n0\nOrientation\n2\n"
+       "CheckAtStart\ntrue\n0\n"},
+      {"a damaged file is written whole",
+       [&] {
+         WritePrefsBytes(WithLine(6, "9"));
+         app->Orientation = 1;
+         write();
+       },
+       "PrefsVersion\n2\nRef Length\n109.00000\nUnits\n0\nLangage\n0\nOrientation\n1\n"
+       "CheckAtStart\ntrue\n0\n"},
+      {"a missing file is written whole",
+       [&] {
+         QFile::remove(PrefsPath());
+         app->Orientation = 1;
+         write();
+       },
+       "PrefsVersion\n2\nRef Length\n109.00000\nUnits\n0\nLangage\n0\nOrientation\n1\n"
+       "CheckAtStart\ntrue\n0\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    App::ResetForTests();
+    SetUp();
+    WritePrefsBytes(kEnglishChosen);
+    platform::MsgBoxRecorder boxes;
+    app->ReadPreferences();
+    c.steps();
+    EXPECT_TRUE(boxes.shown.empty());
+    EXPECT_EQ(PrefsBytes().toStdString(), c.expected.toStdString());
+  }
+}
+
+// Two real copies, each changing its own value over and over while the other one does
+// the same: no write undoes the other copy's value, and at the end each value is the
+// one its copy wrote last, every other value as it was.
+TEST_F(PrefsFile, TwoCopiesWritingAtOnceLoseNeitherChange) {
+  WritePrefsBytes(kEnglishChosen);
+  constexpr int kEach = 300;
+  int go[2];
+  ASSERT_EQ(::pipe(go), 0);
+  // A copy that starts, waits for the go, then for each write i sets its own value
+  // (`set`) and writes; line `line` of the file must then hold `text(i)`.
+  const auto copy = [&](int line, const std::function<void(int)>& set, const std::function<QByteArray(int)>& text) {
+    return Fork([&, line]() -> std::string {
+      ::close(go[1]);
+      platform::MsgBoxRecorder boxes;
+      boxes.AnswerAllWith(platform::kMsgOk);
+      app->ReadPreferences();
+      if (!WaitForGo(go[0])) return "not started";
+      for (int i = 0; i < kEach; ++i) {
+        set(i);
+        if (!app->WritePreferences() || !boxes.shown.empty())
+          return "write " + std::to_string(i) + " failed or said something";
+        // The other copy may have written since, but never undoes this value.
+        const QByteArray now = LineOf(PrefsBytes(), line);
+        if (now != text(i)) return "write " + std::to_string(i) + " undone: line " + std::to_string(line) + " holds " + now.toStdString();
+      }
+      return {};
+    });
+  };
+  const auto length = [](int i) { return 60 + i % 100; };
+  const auto orientation = [](int i) { return i % 2 == 0 ? 2 : 1; };   // the last one is 1
+  const Child lengths = copy(4, [&](int i) { app->Longueur = length(i); },
+                             [&](int i) { return QByteArray::number(length(i)) + ".00000"; });
+  const Child orientations = copy(10, [&](int i) { app->Orientation = orientation(i); },
+                                  [&](int i) { return QByteArray::number(orientation(i)); });
+  ::close(go[0]);
+  ASSERT_GT(lengths.pid, 0);
+  ASSERT_GT(orientations.pid, 0);
+  const bool started = ::write(go[1], "gg", 2) == 2;
+  ::close(go[1]);
+  const int lengthsStatus = WaitForChild(lengths.pid, 120);
+  const int orientationsStatus = WaitForChild(orientations.pid, 120);
+  ASSERT_TRUE(started);
+  ASSERT_NE(lengthsStatus, -1) << "the copy changing the length did not end";
+  ASSERT_NE(orientationsStatus, -1) << "the copy changing the orientation did not end";
+  EXPECT_EQ(ReportOf(lengths), "");
+  EXPECT_EQ(ReportOf(orientations), "");
+  EXPECT_TRUE(WIFEXITED(lengthsStatus) && WEXITSTATUS(lengthsStatus) == 0) << "status " << lengthsStatus;
+  EXPECT_TRUE(WIFEXITED(orientationsStatus) && WEXITSTATUS(orientationsStatus) == 0) << "status " << orientationsStatus;
+  EXPECT_EQ(PrefsBytes().toStdString(),
+            "PrefsVersion\n2\nRef Length\n" + std::to_string(length(kEach - 1)) +
+                ".00000\nUnits\n0\nLangage\n0\nOrientation\n1\nCheckAtStart\ntrue\n0\n");
+  EXPECT_EQ(Listing(dir.path()), "MacPrefsTarvelo.txt");
 }
 
 }  // namespace

@@ -156,6 +156,31 @@ TEST_F(WholeFile, LeftoversThatAWriteHoldsStay) {
                          QStringLiteral(".prefs.txt.tarvelo-write-Stuvwx78"), QStringLiteral("prefs.txt")}));
 }
 
+// The lock of a read-change-write keeps out every other holder of it (here another open
+// of the folder, as another process has), lets the write itself go on, adds no file
+// beside the target and goes with its holder. Without a folder there is nothing to hold,
+// and nothing waits.
+TEST_F(WholeFile, UpdateLockKeepsOutOtherWritersOnly) {
+  const FolderItem f(PathOf(QStringLiteral("prefs.txt")));
+  WriteRaw(f.AbsolutePath(), "old\n");
+  const int other = ::open(QFile::encodeName(dir.path()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  ASSERT_GE(other, 0);
+  {
+    const ScopedUpdateLock lock(f);
+    EXPECT_TRUE(lock.Held());
+    errno = 0;
+    EXPECT_NE(::flock(other, LOCK_EX | LOCK_NB), 0);
+    EXPECT_EQ(errno, EWOULDBLOCK);
+    EXPECT_EQ(WriteWholeFile(f, "new\n"), kFileOk);
+    EXPECT_EQ(FilesIn(dir.path()), QStringList{QStringLiteral("prefs.txt")});
+  }
+  EXPECT_EQ(::flock(other, LOCK_EX | LOCK_NB), 0);
+  ::close(other);
+  EXPECT_EQ(ReadRaw(f.AbsolutePath()), QByteArray("new\n"));
+  const ScopedUpdateLock nowhere(FolderItem(PathOf(QStringLiteral("missing/prefs.txt"))));
+  EXPECT_FALSE(nowhere.Held());
+}
+
 // The names of a write's new content are the program's own: the names people give their
 // copies are never taken for one, whatever their letters.
 TEST_F(WholeFile, OnlyTheWritesOwnNamesAreNewContent) {
