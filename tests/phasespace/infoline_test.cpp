@@ -285,6 +285,23 @@ TEST_F(StoppedRunLine, SaysHowFarTheRunGot) {
   }
 }
 
+// A first trajectory whose state leaves the finite numbers (a start speed near the
+// largest double: the position overflows within a period) says so, and where.
+TEST_F(StoppedRunLine, ATrajectoryThatLeftTheFiniteNumbersSaysWhere) {
+  boxes.AnswerAllWith(platform::kMsgOk);
+  for (int langage : {0, 1}) {
+    SetLanguage(langage);
+    App::Get()->Vitesse = 1.7e308;
+    FirstRun();
+    ASSERT_FALSE(boxes.shown.empty());
+    EXPECT_EQ(boxes.shown.back().text, SabirTarvelo::StrNotFinite);
+    EXPECT_EQ(mw->NbrOfNotedPoints, 1);   // the start, at t = 0
+    EXPECT_TRUE(mw->STError->text().endsWith(SabirTarvelo::StrLineTrajNotFinite.arg(0)))
+        << mw->STError->text().toStdString();
+    boxes.shown.clear();
+  }
+}
+
 // A trajectory added with a shift-click leaves the line of the run that wrote it as it
 // was when it runs its course, and adds to it when it ends early: how many added
 // trajectories did, and the period the last one reached.
