@@ -123,7 +123,6 @@ class App : public QObject {
     double length = 0.0;
     int32_t unit = 0, langage = 0, orientation = 0;
     bool checkAtStart = false, automatic = false;
-    bool operator==(const PrefsValues&) const = default;
   };
   // The preferences as this copy holds them in memory now.
   PrefsValues PrefsInMemory() const;
