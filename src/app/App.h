@@ -150,6 +150,10 @@ class App : public QObject {
   // or last wrote it: what differs from them now is this copy's own change, which the
   // next write puts on the file. Empty before either: the next write is a whole one.
   std::optional<PrefsValues> prefsOnFile_;
+  // The user confirmed a language with OK in the Preferences dialog and no write has put
+  // it on the file yet. The language and whether it follows the system are one choice:
+  // such a choice goes on the file whole, even where it gives back what this copy held.
+  bool langageChosen_ = false;
 };
 
 // Makes the single App: construction values, Constructor, the menu bar, registration.

@@ -150,17 +150,22 @@ std::optional<App::PrefsValues> SoundPrefsOnDisk(const QString& path, const App:
 
 // What a write puts on the file: this copy's own changes (a value in memory that differs
 // from what it read or wrote last), and for every other value what the file holds now,
-// which another copy of the program may have changed meanwhile.
+// which another copy of the program may have changed meanwhile. The language (line 8)
+// and whether it follows the system (line 13) are one choice of the user's, made in one
+// pop-up: both come from this copy when it changed either or its user `chose` one, else
+// both from the file. Taken apart, a language picked by name in a program that followed
+// a system of the same language would keep the file's line 8 with this copy's line 13.
 App::PrefsValues Merged(const App::PrefsValues& mine, const App::PrefsValues& before,
-                        const App::PrefsValues& onDisk) {
+                        const App::PrefsValues& onDisk, bool chosen) {
   const auto pick = [](auto m, auto b, auto d) { return m != b ? m : d; };
+  const bool myLangage = chosen || mine.langage != before.langage || mine.automatic != before.automatic;
   return {pick(mine.version, before.version, onDisk.version),
           pick(mine.length, before.length, onDisk.length),
           pick(mine.unit, before.unit, onDisk.unit),
-          pick(mine.langage, before.langage, onDisk.langage),
+          myLangage ? mine.langage : onDisk.langage,
           pick(mine.orientation, before.orientation, onDisk.orientation),
           pick(mine.checkAtStart, before.checkAtStart, onDisk.checkAtStart),
-          pick(mine.automatic, before.automatic, onDisk.automatic)};
+          myLangage ? mine.automatic : onDisk.automatic};
 }
 
 // Writes the thirteen lines of `v` as the whole new content of `f`. False on a failure,
@@ -193,6 +198,7 @@ App::PrefsValues App::PrefsInMemory() const {
 void App::ReadPreferences() {
   // Until this read proves the file sound, the next write is a whole one.
   prefsOnFile_.reset();
+  langageChosen_ = false;
   const platform::FolderItem f(PrefFile);
   // A write of this file that a kill cut short, between its write and its rename, left
   // its new content under a temporary name beside it; such files would pile up, start
@@ -251,7 +257,7 @@ bool App::WritePreferences() {
     PrefsValues toWrite = mine;
     if (prefsOnFile_) {
       if (const std::optional<PrefsValues> onDisk = SoundPrefsOnDisk(PrefFile, mine))
-        toWrite = Merged(mine, *prefsOnFile_, *onDisk);
+        toWrite = Merged(mine, *prefsOnFile_, *onDisk, langageChosen_);
     }
     ok = WritePrefsLines(f, toWrite);
   }
@@ -265,6 +271,7 @@ bool App::WritePreferences() {
   // What this copy holds, not what it wrote: a value another copy changed, which this
   // copy still holds as it was, is no change of this copy's.
   prefsOnFile_ = mine;
+  langageChosen_ = false;
   return true;
 }
 
@@ -296,11 +303,15 @@ bool App::_AidePreferences_Action() {
   dlg->Longueur = Longueur;
   dlg->Unit = Unit;
   dlg->Orientation = Orientation;
+  // The language and whether it follows the system are one choice: the dialog's pop-up
+  // applies it at once, and Cancel puts both back as they were.
   const int32_t formerLangage = SabirBasic::Langage;
+  const bool formerAutomatic = AutoLangModule::Automatic;
+  dlg->LangagePicked = false;
   dlg->CBUpdAtStart->setChecked(SparkleModule::CheckAtStart);
-  // The dialog's language pop-up applies a choice at once; Cancel undoes it below.
   dlg->ShowModal();
   if (dlg->Ok) {
+    if (dlg->LangagePicked) langageChosen_ = true;
     Longueur = dlg->Longueur;
     Scale = Longueur / 500.0;
     Unit = dlg->Unit;
@@ -317,6 +328,7 @@ bool App::_AidePreferences_Action() {
     AppSvc::TakePixelsPerMM(*this);
   } else {
     SabirBasic::Langage = formerLangage;
+    AutoLangModule::Automatic = formerAutomatic;
     SabirBasic::SetLangage();
   }
   return false;

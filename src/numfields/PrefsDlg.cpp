@@ -220,6 +220,7 @@ void PrefsDlg::PPLangage_Change(int row) {
   } else {
     return;
   }
+  LangagePicked = true;
   FixeLangage();
 }
 

@@ -28,6 +28,10 @@ class PrefsDlg : public ActivatingDialog {
   bool MayChange = false;      // unused
   int32_t Unit = 0;            // 0 millimetres, 1 inches
   int32_t Orientation = 0;     // 1 portrait, 2 landscape
+  // The user picked a row of the language pop-up during this showing (the caller clears
+  // it before each showing): even a row that gives back the language already held is a
+  // choice of this user's, which OK makes this copy's own.
+  bool LangagePicked = false;
 
   // Controls, in creation order.
   QGroupBox* GBScaling;

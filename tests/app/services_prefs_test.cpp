@@ -970,6 +970,163 @@ TEST_F(PrefsFile, OkInTheDialogKeepsWhatAnotherCopyChoseMeanwhile) {
   EXPECT_EQ(app->Orientation, 2);
 }
 
+// Shows the real Preferences dialog in its real modal loop and lets `user` play the
+// user's part in it, up to the button that closes it. False when no dialog was shown.
+bool InPreferencesDialog(App* app, const std::function<void(PrefsDlg*)>& user) {
+  bool seen = false;
+  QTimer::singleShot(5000, [] {   // a dialog left open would hang the test
+    if (QWidget* d = QApplication::activeModalWidget()) d->close();
+  });
+  QTimer::singleShot(0, [&] {
+    auto* d = qobject_cast<PrefsDlg*>(QApplication::activeModalWidget());
+    if (!d) return;
+    seen = true;
+    user(d);
+  });
+  EXPECT_FALSE(app->_AidePreferences_Action());
+  return seen;
+}
+
+// The user's keys in the language pop-up, each a choice of a row.
+void PickLanguage(PrefsDlg* d, std::initializer_list<Qt::Key> keys) {
+  d->PPLangage->setFocus();
+  for (Qt::Key k : keys) QTest::keyClick(d->PPLangage, k);
+}
+
+// The language and whether it follows the system are one choice, made in one pop-up:
+// a write puts both as this copy's user chose them, or both as the file has them. A
+// language picked by name is the one of the next start, whatever the system speaks, and
+// of two copies the later choice wins whole.
+TEST_F(PrefsFile, TheLanguageChoiceGoesOnTheFileWhole) {
+  struct Case {
+    const char* name;
+    QByteArray file;                                         // what this copy starts on
+    const char* system;                                      // the system's language
+    std::initializer_list<std::pair<int, QByteArray>> other; // the other copy's write
+    std::function<void(PrefsDlg*)> user;
+    QByteArray line8, line13;
+    int32_t shownAfter;                                      // the language of the window
+  };
+  const Case cases[] = {
+      {"French by name in a program that followed a French system", WithLine(13, "1"), "1", {},
+       [](PrefsDlg* d) {
+         PickLanguage(d, {Qt::Key_F});   // "Français"
+         d->PBOk->click();
+       },
+       "1", "0", 1},
+      {"English again, by name, after the other copy chose French", kEnglishChosen, "0",
+       {{8, "1"}, {13, "0"}},
+       [](PrefsDlg* d) {
+         PickLanguage(d, {Qt::Key_Down, Qt::Key_Up});   // French, then English
+         d->PBOk->click();
+       },
+       "0", "0", 0},
+      {"Automatic after the other copy chose French by name", kEnglishChosen, "0",
+       {{8, "1"}, {13, "0"}},
+       [](PrefsDlg* d) {
+         PickLanguage(d, {Qt::Key_Home});   // "Automatic", the system's English
+         d->PBOk->click();
+       },
+       "0", "1", 0},
+      {"no language picked: the other copy's choice stays whole", kEnglishChosen, "0",
+       {{8, "1"}, {13, "1"}},
+       [](PrefsDlg* d) {
+         d->CBUpdAtStart->click();
+         d->PBOk->click();
+       },
+       "1", "1", 0},
+      {"a language picked then put back with Cancel is no choice", kEnglishChosen, "0",
+       {{8, "1"}, {13, "0"}},
+       [](PrefsDlg* d) {
+         PickLanguage(d, {Qt::Key_Down, Qt::Key_Up});
+         d->PBCancel->click();
+       },
+       "1", "0", 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    App::ResetForTests();
+    SetUp();
+    const QString system = QString::fromLatin1(c.system);
+    platform::hooks().autoLangage = [system] { return system; };
+    WritePrefsBytes(c.file);
+    platform::MsgBoxRecorder boxes;
+    app->ReadPreferences();
+    SabirBasic::SetLangage();
+    if (!std::empty(c.other)) OtherCopyWrites(PrefsPath(), c.other);
+    ASSERT_TRUE(InPreferencesDialog(app, c.user)) << "the Preferences dialog was not shown modally";
+    // A later write of something else (the page set-up's, say) changes nothing of it.
+    EXPECT_TRUE(app->WritePreferences());
+    EXPECT_TRUE(boxes.shown.empty());
+    const QByteArray file = PrefsBytes();
+    EXPECT_EQ(LineOf(file, 8), c.line8);
+    EXPECT_EQ(LineOf(file, 13), c.line13);
+    EXPECT_EQ(SabirBasic::Langage, c.shownAfter);
+
+    // The next start speaks what the file says, under either system language.
+    for (const char* next : {"0", "1"}) {
+      App::ResetForTests();
+      SetUp();
+      const QString nextSystem = QString::fromLatin1(next);
+      platform::hooks().autoLangage = [nextSystem] { return nextSystem; };
+      app->ReadPreferences();
+      EXPECT_EQ(SabirBasic::Langage, c.line13 == "1" ? nextSystem.toInt() : c.line8.toInt())
+          << "system " << next;
+      EXPECT_EQ(AutoLangModule::Automatic, c.line13 == "1") << "system " << next;
+    }
+  }
+}
+
+// Cancel puts the language back together with whether it follows the system, as both
+// were when the dialog opened; the next write stores nothing of what was cancelled.
+TEST_F(PrefsFile, CancelPutsTheWholeLanguageChoiceBack) {
+  struct Case {
+    const char* name;
+    QByteArray file;
+    Qt::Key key;   // the row the user picks before Cancel
+  };
+  const Case cases[] = {
+      {"a fixed English, then Automatic on a French system", kEnglishChosen, Qt::Key_Home},
+      {"a fixed English, then French", kEnglishChosen, Qt::Key_Down},
+      {"Automatic on a French system, then English", WithLine(13, "1"), Qt::Key_Down},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    App::ResetForTests();
+    SetUp();   // the system speaks French
+    WritePrefsBytes(c.file);
+    platform::MsgBoxRecorder boxes;
+    app->ReadPreferences();
+    SabirBasic::SetLangage();
+    const int32_t langage = SabirBasic::Langage;
+    const bool automatic = AutoLangModule::Automatic;
+    const QString warning = SabirBasic::Warning;
+    int32_t picked = -1;
+    ASSERT_TRUE(InPreferencesDialog(app, [&](PrefsDlg* d) {
+      PickLanguage(d, {c.key});
+      picked = d->PPLangage->currentIndex();
+      d->PBCancel->click();
+    }));
+    ASSERT_NE(picked, automatic ? 0 : langage + 1) << "the key picked no other row";
+    EXPECT_EQ(SabirBasic::Langage, langage);
+    EXPECT_EQ(AutoLangModule::Automatic, automatic);
+    EXPECT_EQ(SabirBasic::Warning, warning);
+    // The next showing selects the row of the choice as it was.
+    int32_t shownRow = -1;
+    ASSERT_TRUE(InPreferencesDialog(app, [&](PrefsDlg* d) {
+      shownRow = d->PPLangage->currentIndex();
+      d->PBCancel->click();
+    }));
+    EXPECT_EQ(shownRow, automatic ? 0 : langage + 1);
+    // A write for anything else stores the file's choice as it stood.
+    app->Orientation = 1;
+    EXPECT_TRUE(app->WritePreferences());
+    EXPECT_TRUE(boxes.shown.empty());
+    EXPECT_EQ(LineOf(PrefsBytes(), 8), LineOf(c.file, 8));
+    EXPECT_EQ(LineOf(PrefsBytes(), 13), LineOf(c.file, 13));
+  }
+}
+
 // Between this copy's writes the other copy writes too: what each copy changed last is
 // what the file holds; a file that is damaged or gone when this copy writes is written
 // whole from this copy's values, without a word.

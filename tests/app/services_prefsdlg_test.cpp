@@ -1,5 +1,5 @@
 // The preferences command: values into the dialog, back on OK with the page for the
-// orientation and the file written, the language undone on Cancel.
+// orientation and the file written, the language choice undone whole on Cancel.
 #include <QComboBox>
 
 #include "app/AppSvcPage.h"
@@ -85,7 +85,10 @@ TEST_F(PrefsCommand, OkWithAPrinterTakesThePageForTheOrientation) {
   EXPECT_EQ(app->PageLeft, 6);
 }
 
-TEST_F(PrefsCommand, CancelUndoesTheLanguageButNotTheAutomaticFlag) {
+// The language and whether it follows the system are one choice: Cancel puts both back
+// (kept as the dialog left it, the flag would reach the file with the next write of
+// anything else, a choice the user cancelled).
+TEST_F(PrefsCommand, CancelUndoesTheLanguageAndTheAutomaticFlag) {
   AutoLangModule::Automatic = true;
   app->Longueur = 109.0;
   Run([](PrefsDlg* d) {
@@ -98,7 +101,7 @@ TEST_F(PrefsCommand, CancelUndoesTheLanguageButNotTheAutomaticFlag) {
   });
   EXPECT_EQ(SabirBasic::Langage, 0);
   EXPECT_EQ(SabirBasic::Warning, "Warning");
-  EXPECT_FALSE(AutoLangModule::Automatic);
+  EXPECT_TRUE(AutoLangModule::Automatic);
   EXPECT_EQ(app->Longueur, 109.0);
   EXPECT_FALSE(QFile::exists(PrefsPath()));
 }
