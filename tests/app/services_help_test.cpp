@@ -1,14 +1,22 @@
-// The help document of each language, and the web copy when it cannot be opened.
+// The help document of each language, and the web copy when it cannot be opened; what
+// the help says of the dialogs' fields and of the menus, held to the program.
 #include <QDir>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTest>
 #include <QTimer>
 #include <QWindow>
+#include <functional>
+#include <vector>
 
 #include "app/MainMenuBar.h"
 #include "app/Startup.h"
+#include "numfields/ContainerNumEdit.h"
+#include "numfields/EditNum.h"
+#include "numfields/ParamDlg.h"
 #include "phasespace/MW.h"
 #include "phasespace/Monitor.h"
+#include "phasespace/ScanDlg.h"
 #include "update/AboutDlg.h"
 
 #include "platform/Resources.h"
@@ -188,6 +196,118 @@ TEST_F(Help, F1RunsTheHelpCommandInEveryWindow) {
   EXPECT_EQ(events.size(), 3u);
   EXPECT_TRUE(boxes.shown.empty());
   delete mw;
+}
+
+// ---------------------------------------------------------------------------------------
+// What the help says, read from the sources the help documents are made from.
+
+QString HelpSource(int32_t langage) {
+  QFile f(QStringLiteral(TARVELO_HELP_SOURCES "/MacHelpTarvelo") +
+          (langage == 1 ? QStringLiteral("French.md") : QStringLiteral("English.md")));
+  return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+}
+
+// A field as the help gives it: its label in bold, then in brackets its bounds
+// ("0.01 to 10", "0.01 à 10") and whether it takes whole numbers.
+struct HelpField {
+  double min = 0.0, max = 0.0;
+  bool whole = false;
+};
+
+std::vector<HelpField> FieldsNamed(const QString& help, const QString& label, int32_t langage) {
+  const QRegularExpression re(QStringLiteral("\\*\\*") + QRegularExpression::escape(label) +
+                              QStringLiteral("\\*\\*[^(*\\n]{0,40}\\(\\s*(-?[0-9.]+)\\s+(?:to|à)\\s+"
+                                             "(-?[0-9.]+)([^)]*)\\)"));
+  const QString wholeWord = langage == 1 ? QStringLiteral("entiers") : QStringLiteral("whole");
+  std::vector<HelpField> found;
+  for (auto it = re.globalMatch(help); it.hasNext();) {
+    const QRegularExpressionMatch m = it.next();
+    found.push_back({m.captured(1).toDouble(), m.captured(2).toDouble(), m.captured(3).contains(wholeWord)});
+  }
+  return found;
+}
+
+// Runs the dialog that a click on `button` opens, looks at its fields while it is shown,
+// and closes it with Cancel, as a user who only looks.
+void LookAtDialog(QPushButton* button, const std::function<QDialog*()>& dialog,
+                  const std::function<void(QDialog*)>& look) {
+  bool looked = false;
+  QTimer::singleShot(0, [&] {
+    QDialog* d = dialog();
+    if (!d || !d->isVisible()) return;
+    look(d);
+    looked = true;
+    d->findChild<QPushButton*>(QStringLiteral("PBCancel"))->click();
+  });
+  button->click();
+  EXPECT_TRUE(looked);
+}
+
+// Every field of the parameters and scan dialogs is in the help under its label as the
+// dialog shows it, in the dialog's language, with the dialog's bounds, and said to take
+// whole numbers exactly when it does.
+TEST_F(Help, NamesEveryDialogFieldByItsLabelWithItsBounds) {
+  platform::hooks().showModal = nullptr;
+  for (int32_t langage : {0, 1}) {
+    SCOPED_TRACE(langage);
+    SetLanguage(langage);
+    const QString help = HelpSource(langage);
+    ASSERT_FALSE(help.isEmpty());
+    app->SetSimulationDefaults();
+    app->FirstLaunch = false;
+    app->PremierLancement = false;
+    int fields = 0;
+    auto look = [&](QDialog* d) {
+      for (ContainerNumEdit* c : d->findChildren<ContainerNumEdit*>()) {
+        if (!c->isVisibleTo(d)) continue;
+        const QString label = c->CTTitle->text().trimmed();
+        SCOPED_TRACE(label.toStdString());
+        ++fields;
+        const std::vector<HelpField> said = FieldsNamed(help, label, langage);
+        if (said.empty()) ADD_FAILURE() << "the help does not give this field's bounds";
+        for (const HelpField& h : said) {
+          EXPECT_EQ(h.min, c->EF->MinValue);
+          EXPECT_EQ(h.max, c->EF->MaxValue);
+          EXPECT_EQ(h.whole, c->EF->OnlyInteger);
+        }
+      }
+    };
+    MW* mw = MW::Get();
+    LookAtDialog(mw->PBParams, [] { return ParamDlg::Get(); }, look);
+    EXPECT_EQ(fields, 9);
+    LookAtDialog(mw->PBScanParams, [] { return ScanDlg::Get(); }, look);
+    EXPECT_EQ(fields, 10);
+  }
+}
+
+// The menu commands the help names as "Menu > Item" are items of that menu with those
+// captions, in the help's language.
+TEST_F(Help, NamesMenuCommandsByTheirCaptions) {
+  const QRegularExpression path(QStringLiteral("\\*\\*([^*\\n>]+) > ([^*\\n]+)\\*\\*"));
+  auto caption = [](const platform::MenuItem* item) { return item->Text().remove(u'&'); };
+  for (int32_t langage : {0, 1}) {
+    SCOPED_TRACE(langage);
+    SetLanguage(langage);
+    const QString help = HelpSource(langage);
+    ASSERT_FALSE(help.isEmpty());
+    platform::MenuBar* bar = app->MenuBar();
+    int named = 0;
+    for (auto it = path.globalMatch(help); it.hasNext();) {
+      const QRegularExpressionMatch m = it.next();
+      SCOPED_TRACE(m.captured(0).toStdString());
+      ++named;
+      const platform::MenuItem* menu = nullptr;
+      for (int i = 0; i < bar->Count(); ++i)
+        if (caption(bar->Item(i)) == m.captured(1)) menu = bar->Item(i);
+      ASSERT_NE(menu, nullptr) << "no such menu";
+      bool found = false;
+      for (int i = 0; i < menu->Count(); ++i) found = found || caption(menu->Item(i)) == m.captured(2);
+      EXPECT_TRUE(found) << "no such item in that menu";
+    }
+    // Printing, saving, the preferences, the help, the about box, the update check and
+    // the Edit menu's two commands.
+    EXPECT_GE(named, 9);
+  }
 }
 
 }  // namespace
