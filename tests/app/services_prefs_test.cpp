@@ -928,6 +928,31 @@ void OtherCopyWrites(const QString& path, std::initializer_list<std::pair<int, Q
   f.write(text.join('\n'));
 }
 
+// Shows the real Preferences dialog in its real modal loop and lets `user` play the
+// user's part in it, up to the button that closes it. False when no dialog was shown.
+bool InPreferencesDialog(App* app, const std::function<void(PrefsDlg*)>& user) {
+  bool seen = false;
+  // A dialog left open would hang the test; the guard ends with this showing, so that it
+  // closes no dialog of a later test.
+  QTimer guard;
+  guard.setSingleShot(true);
+  QObject::connect(&guard, &QTimer::timeout, [] {
+    if (QWidget* d = QApplication::activeModalWidget()) d->close();
+  });
+  guard.start(5000);
+  QTimer play;   // likewise: it can never run after this showing
+  play.setSingleShot(true);
+  QObject::connect(&play, &QTimer::timeout, [&] {
+    auto* d = qobject_cast<PrefsDlg*>(QApplication::activeModalWidget());
+    if (!d) return;
+    seen = true;
+    user(d);
+  });
+  play.start(0);
+  EXPECT_FALSE(app->_AidePreferences_Action());
+  return seen;
+}
+
 // This copy started before the other one chose French, a reference length of 150 mm and
 // portrait; this copy's user then only unticks "Check for updates at start" in the
 // Preferences dialog and presses OK. The file holds both copies' choices, and this
@@ -945,19 +970,12 @@ TEST_F(PrefsFile, OkInTheDialogKeepsWhatAnotherCopyChoseMeanwhile) {
 
   // The real dialog in its real modal loop, played as the user does: a click in the
   // check box, a click on OK.
-  bool seen = false, ticked = true;
-  QTimer::singleShot(5000, [] {   // a dialog left open would hang the test
-    if (QWidget* d = QApplication::activeModalWidget()) d->close();
-  });
-  QTimer::singleShot(0, [&] {
-    auto* d = qobject_cast<PrefsDlg*>(QApplication::activeModalWidget());
-    if (!d) return;
-    seen = true;
+  bool ticked = true;
+  const bool seen = InPreferencesDialog(app, [&](PrefsDlg* d) {
     QTest::mouseClick(d->CBUpdAtStart, Qt::LeftButton, {}, QPoint(8, 10));
     ticked = d->CBUpdAtStart->isChecked();
     QTest::mouseClick(d->PBOk, Qt::LeftButton);
   });
-  EXPECT_FALSE(app->_AidePreferences_Action());
   ASSERT_TRUE(seen) << "the Preferences dialog was not shown modally";
   EXPECT_FALSE(ticked);
   EXPECT_TRUE(boxes.shown.empty());
@@ -968,23 +986,6 @@ TEST_F(PrefsFile, OkInTheDialogKeepsWhatAnotherCopyChoseMeanwhile) {
   EXPECT_EQ(app->Longueur, 109.0);
   EXPECT_EQ(SabirBasic::Langage, 0);
   EXPECT_EQ(app->Orientation, 2);
-}
-
-// Shows the real Preferences dialog in its real modal loop and lets `user` play the
-// user's part in it, up to the button that closes it. False when no dialog was shown.
-bool InPreferencesDialog(App* app, const std::function<void(PrefsDlg*)>& user) {
-  bool seen = false;
-  QTimer::singleShot(5000, [] {   // a dialog left open would hang the test
-    if (QWidget* d = QApplication::activeModalWidget()) d->close();
-  });
-  QTimer::singleShot(0, [&] {
-    auto* d = qobject_cast<PrefsDlg*>(QApplication::activeModalWidget());
-    if (!d) return;
-    seen = true;
-    user(d);
-  });
-  EXPECT_FALSE(app->_AidePreferences_Action());
-  return seen;
 }
 
 // The user's keys in the language pop-up, each a choice of a row.
