@@ -310,6 +310,56 @@ class LabelsInFrame : public Views {
     out.alone = *mw->MyPict;
     return out;
   }
+  // The position axis read from the pixels of its picture drawn alone (`alone` of
+  // DrawAxesApart): for each label, the box of its ink joined with its tick, the run of
+  // ink that stands up from the bottom edge under the label's first characters.
+  std::vector<QRect> PositionLabelsWithTheirTicks(const QImage& alone) const {
+    const int bottom = mw->MyScale->iRect->RightBottom->y, tic = mw->TicSize;
+    const auto inked = [&alone](int x, int y) { return (alone.pixel(x, y) & 0xFFFFFF) != 0xFFFFFF; };
+    // A tick is a column inked on every row of its lower part, which no label reaches
+    // (the labels stand on the ticks' top row).
+    std::vector<int> ticks;
+    for (int x = 0; x < alone.width(); ++x) {
+      bool tick = true;
+      for (int y = bottom - tic + 3; y < bottom && tick; ++y) tick = inked(x, y);
+      if (tick) ticks.push_back(x);
+    }
+    const auto onTick = [&](int x, int y) {
+      return y >= bottom - tic && y < bottom && std::binary_search(ticks.begin(), ticks.end(), x);
+    };
+    // The labels' ink, column by column; the glyphs of one label stand a few blank
+    // columns apart at most, two labels much further.
+    std::vector<QRect> columns(alone.width());
+    for (int y = 0; y <= bottom; ++y)
+      for (int x = 0; x < alone.width(); ++x)
+        if (inked(x, y) && !onTick(x, y)) columns[x] |= QRect(x, y, 1, 1);
+    constexpr int kWithinALabel = 5;
+    std::vector<QRect> labels;
+    int lastInked = -1000;
+    for (int x = 0; x < alone.width(); ++x) {
+      if (columns[x].isEmpty()) continue;
+      if (x - lastInked - 1 < kWithinALabel && !labels.empty()) labels.back() |= columns[x];
+      else labels.push_back(columns[x]);
+      lastInked = x;
+    }
+    std::vector<QRect> boxes;
+    std::set<int> taken;
+    for (const QRect& label : labels) {
+      // Its tick: the nearest, under its first characters.
+      const auto nearest = std::min_element(ticks.begin(), ticks.end(), [&label](int a, int b) {
+        return std::abs(a - label.left()) < std::abs(b - label.left());
+      });
+      if (nearest == ticks.end() || std::abs(*nearest - label.left()) > 12 || !taken.insert(*nearest).second) {
+        ADD_FAILURE() << "no tick of its own under the label at " << label.left() << ".." << label.right();
+        return {};
+      }
+      QRect box = label;
+      for (int y = bottom - tic; y < bottom; ++y)
+        if (inked(*nearest, y)) box |= QRect(*nearest, y, 1, 1);
+      boxes.push_back(box);
+    }
+    return boxes;
+  }
 };
 
 TEST_F(LabelsInFrame, NoLabelCrossesTheFramesLinesAtAnyView) {
@@ -438,11 +488,15 @@ TEST_F(LabelsInFrame, VelocityLabelsGiveWayToThePositionLabels) {
 }
 
 // Side by side, on rows they share, the lowest velocity label keeps from a position label
-// and its tick the blank that one axis keeps between its labels, else it is left out: a
-// velocity label one blank pixel from "-2.80" would read "-4.90-2.80". The view slides
-// sideways by a fortieth of a tick step at a time, so that the first position label
-// passes along the lowest velocity label, whose tick stands a few pixels above the
-// bottom edge; on the design canvas and on that of an 800x600 screen.
+// and its tick the blank that one axis keeps between its labels, else it is left out and
+// its tick stays: a velocity label one blank pixel from "-2.80" would read "-4.90-2.80",
+// and one beside a position tick would seem to stand on it. The view slides sideways by
+// a fortieth of a tick step at a time, so that the first position label and its tick pass
+// along the lowest velocity label, whose tick stands 1 to 12 pixels above the bottom
+// edge (at the lowest, the velocity label comes below the position labels' ink, beside
+// their ticks only); on the design canvas and on that of an 800x600 screen. Both axes are
+// measured on the pixels drawn: the position labels and ticks on the position axis drawn
+// alone, the velocity label as what the velocity axis adds to that picture.
 TEST_F(LabelsInFrame, SideBySideTheAxesKeepTheBlankBetweenLabels) {
   const int top = mw->Cnvs->y();
   for (QSize canvas : {QSize(913, 570), QSize(800 - 100 - 40, 600 - 50 - top - 20)}) {
@@ -456,30 +510,38 @@ TEST_F(LabelsInFrame, SideBySideTheAxesKeepTheBlankBetweenLabels) {
     ASSERT_GT(across0.step, 0.0);
     const double tick = std::ceil(-4.9 / up0.step) * up0.step;
     int shown = 0, leftOut = 0;
-    for (int d : {3, 5, 8, 11}) {
+    for (int d = 1; d <= 12; ++d) {
       const double v0 = tick - d * high / height;
       for (int i = 0; i < 40; ++i) {
         const double x0 = -wide / 2 - i * across0.step / 40;
         SCOPED_TRACE(::testing::Message() << canvas.width() << "x" << canvas.height() << ", velocity tick " << d
                                           << " px above the bottom edge, x from " << x0);
         mw->RedrawData(x0, x0 + wide, v0, v0 + high);
-        const MW::AxisPlan across = mw->PlanAcross(), up = mw->PlanUp();
+        const MW::AxisPlan up = mw->PlanUp();
         ASSERT_DOUBLE_EQ(up.step, up0.step);
         const AxesApart drawn = DrawAxesApart();
         const QImage &both = drawn.both, &alone = drawn.alone;
-        const std::vector<QRect>& boxes = drawn.boxes;
+        const std::vector<QRect> boxes = PositionLabelsWithTheirTicks(alone);
         ASSERT_FALSE(boxes.empty());
         const TEchelle& s = *mw->MyScale;
         const int lowestRow = platform::ToInt32(s.alpha->yy * tick + s.beta->yy);
+        const int nextRow = platform::ToInt32(s.alpha->yy * (tick + up.step) + s.beta->yy);
         ASSERT_EQ(lowestRow, bottom - d);
-        QRect velocity;   // the lowest velocity label's ink, as drawn
-        for (int y = bottom - 60; y <= bottom; ++y) {
-          for (int x = left + mw->TicSize + 1; x < left + 200; ++x) {
-            const QPoint p(x, y);
-            if (both.pixel(p) != alone.pixel(p) && y >= lowestRow - 14 && y <= lowestRow + 3)
-              velocity |= QRect(p, QSize(1, 1));
-          }
-        }
+        // What the velocity axis added near the bottom edge, below the next label up: the
+        // lowest tick, on its row from the left edge on, and the lowest label's ink.
+        int tickStart = -1;
+        for (int x = left - 1; x <= left + 1 && tickStart < 0; ++x)
+          if ((both.pixel(x, lowestRow) & 0xFFFFFF) != 0xFFFFFF) tickStart = x;
+        ASSERT_GE(tickStart, 0) << "the lowest velocity tick is drawn from the left edge";
+        int tickInk = 0;
+        for (int x = tickStart; x < tickStart + mw->TicSize; ++x)
+          tickInk += (both.pixel(x, lowestRow) & 0xFFFFFF) != 0xFFFFFF;
+        EXPECT_EQ(tickInk, mw->TicSize) << "the lowest velocity tick stays";
+        QRect velocity;
+        for (int y = nextRow + 3; y <= bottom; ++y)
+          for (int x = tickStart + 1; x < left + 200; ++x)
+            if (both.pixel(x, y) != alone.pixel(x, y) && !(y == lowestRow && x <= tickStart + mw->TicSize))
+              velocity |= QRect(x, y, 1, 1);
         if (velocity.isEmpty()) {
           ++leftOut;
           continue;
@@ -493,8 +555,8 @@ TEST_F(LabelsInFrame, SideBySideTheAxesKeepTheBlankBetweenLabels) {
             }
             continue;
           }
-          const int blank = b.left() > velocity.right() ? b.left() - velocity.right() - 1
-                                                          : velocity.left() - b.right() - 1;
+          // Negative where they overlap.
+          const int blank = std::max(b.left() - velocity.right(), velocity.left() - b.right()) - 1;
           EXPECT_GE(blank, 8) << "velocity label at " << velocity.left() << ".." << velocity.right()
                               << ", position label and tick at " << b.left() << ".." << b.right();
         }
