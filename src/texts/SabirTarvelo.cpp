@@ -53,6 +53,9 @@ QString StrLineScanNotFinite;
 
 namespace {
 
+// The language the texts were last filled in; -1 before any.
+int32_t textsLangage = -1;
+
 using texts::TextRow;
 
 // The field titles the parameters dialog copies when it opens: assigned before the
@@ -211,6 +214,19 @@ QString CaptionText(Caption c, int32_t langage) {
   return texts::FindCaption(kCaptions, c, langage);
 }
 
+int32_t TextsLangage() { return textsLangage; }
+
+QString InLangage(const QString& text, int32_t langage) {
+  if (!texts::IsKnownLangage(langage)) return text;
+  const texts::TextRow* row = texts::FindRow(kLineEnds, &text);
+  if (!row) row = texts::FindRow(kTexts, &text);
+  if (!row) row = texts::FindRow(kProgressTexts, &text);
+  if (!row) row = texts::FindRow(kZoomTexts, &text);
+  if (!row) row = texts::FindRow(kFieldTitles, &text);
+  if (!row) row = texts::FindRow(kParamMessages, &text);
+  return row ? texts::Pick(row->english, row->french, langage) : text;
+}
+
 void SetParamsLangage() {
   const int32_t lang = SabirBasic::Langage;
   if (texts::IsKnownLangage(lang)) {
@@ -231,6 +247,7 @@ void SetParamsLangage() {
     MenuRedraw()->SetText(CaptionText(Caption::MenuRedraw, lang));
     MenuBackOriginal()->SetText(StrZoomOff);   // the contextual menu's text, just assigned
     texts::Assign(kParamMessages, lang);
+    textsLangage = lang;
   }
   CaptionButtonsAndCopies();
 }
@@ -244,6 +261,7 @@ void ResetForTests() {
   texts::Clear(kParamMessages);
   StrOneTrajLeft.clear();
   StrScanLeft.clear();
+  textsLangage = -1;
   stream.reset();
 }
 

@@ -6,6 +6,7 @@
 #include <QFontMetrics>
 #include <QFontMetricsF>
 #include <QGuiApplication>
+#include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
@@ -16,6 +17,7 @@
 #include "PhaseSpaceFixture.h"
 #include "line_breaks.h"
 #include "engine/ScanJob.h"
+#include "numfields/PrefsDlg.h"
 #include "platform/TextWrap.h"
 
 namespace {
@@ -299,6 +301,51 @@ TEST_F(StoppedRunLine, ATrajectoryThatLeftTheFiniteNumbersSaysWhere) {
     EXPECT_TRUE(mw->STError->text().endsWith(SabirTarvelo::StrLineTrajNotFinite.arg(0)))
         << mw->STError->text().toStdString();
     boxes.shown.clear();
+  }
+}
+
+// The line keeps the language it was written in until the next run: a trajectory added
+// after the user chose the other language in the preferences adds its word in the
+// line's language, not in the one chosen since.
+TEST_F(StoppedRunLine, AnAddedTrajectoryAddsItsWordInTheLinesLanguage) {
+  boxes.AnswerAllWith(platform::kMsgOk);
+  // The language chosen as the user chooses it: with the keyboard, in the preferences'
+  // pop-up menu (automatic, English, French), which applies it at once.
+  auto choose = [](int langage) {
+    QComboBox* menu = PrefsDlg::Get()->PPLangage;
+    while (menu->currentIndex() < langage + 1) QTest::keyClick(menu, Qt::Key_Down);
+    while (menu->currentIndex() > langage + 1) QTest::keyClick(menu, Qt::Key_Up);
+    ASSERT_EQ(SabirBasic::Langage, langage);
+  };
+  App* app = App::Get();
+  app->TMax = 20000.0;
+  const QPoint inside(mw->Cnvs->width() / 2 + 40, mw->Cnvs->height() / 2);
+  for (int written : {0, 1}) {
+    const int chosen = 1 - written;
+    SCOPED_TRACE(written ? "written in French, English chosen since" : "written in English, French chosen since");
+    choose(written);
+    During(200, [this] { QTest::keyClick(mw, Qt::Key_Escape); });
+    FirstRun();
+    probe_.stop();
+    ASSERT_TRUE(Acted());
+    const QString line = mw->STError->text();
+    ASSERT_TRUE(line.endsWith(SabirTarvelo::StrLineTrajStopped.arg(Monitor::Get()->STIJ->text().section(u' ', 2, 2))))
+        << line.toStdString();
+    const QString word = SabirTarvelo::StrLineAddedStopped;   // in the line's language
+    choose(chosen);
+    ASSERT_NE(SabirTarvelo::StrLineAddedStopped, word);
+
+    shift = true;
+    During(300, [this] { QTest::keyClick(mw, Qt::Key_Escape); });
+    Click(inside.x(), inside.y());
+    probe_.stop();
+    shift = false;
+    ASSERT_TRUE(Acted());
+    const QString tn = Monitor::Get()->STIJ->text().section(u' ', 2, 2);
+    EXPECT_EQ(mw->STError->text(), line + word.arg(QStringLiteral("1"), tn));
+    // Not one word of the language chosen since.
+    const QString other = SabirTarvelo::StrLineAddedStopped.section(u':', 0, 0);
+    EXPECT_FALSE(mw->STError->text().contains(other)) << mw->STError->text().toStdString();
   }
 }
 
