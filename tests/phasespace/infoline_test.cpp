@@ -22,6 +22,14 @@
 
 namespace {
 
+// The dark pixels of `image` outside `r`.
+int InkOutside(const QImage& image, const QRect& r) {
+  int dark = 0;
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x) dark += !r.contains(x, y) && qGray(image.pixel(x, y)) < 160;
+  return dark;
+}
+
 class InfoLine : public PhaseSpaceTest {
  protected:
   void SetUp() override {
@@ -132,16 +140,21 @@ TEST_F(InfoLine, BreaksOnlyAtBlanksAtEveryWidthInBothLanguages) {
 TEST_F(InfoLine, ShowsWholeOnTheRealScreensAsItsLinesRead) {
   // The longest lines the window meets, at the label's widths the window has on screens
   // from 1024 pixels up. Every character shows: the whole line, broken at blanks, every
-  // line within the label, at the label's size or a smaller one that stays readable;
-  // and the label draws just that, as a label with those ends of line in that font does.
+  // line within the label, at the label's size or a smaller one that stays readable (a
+  // size or two smaller for a whole run's line, one more for the longest lines of runs
+  // that ended early); and the label draws just that, as a label with those ends of line
+  // in that font does.
   for (int langage : {0, 1}) {
     SetLanguage(langage);
     std::vector<QString> texts = {FirstTrajectoryLine(), ScanLine(0.6417, -0.6707, 0.007),
                                   ScanLine(-2.718281828, 3.000000001 - 1e-9, 1e-9)};
-    // And the longest that runs ending early write.
+    const size_t wholeRuns = texts.size();
+    // And every one that runs ending early write.
     for (const InformationLine& l : StoppedInformationLines())
       if (l.langage == langage) texts.push_back(l.text);
-    for (const QString& text : texts) {
+    for (size_t k = 0; k < texts.size(); ++k) {
+      const QString& text = texts[k];
+      const qreal smallest = label->font().pointSizeF() * (k < wholeRuns ? 0.8 : 0.7);
       for (int width : WindowWidths()) {
         SCOPED_TRACE(QString("%1 pixels: %2").arg(width).arg(text).toStdString());
         mw->STError->setText(text);
@@ -154,19 +167,22 @@ TEST_F(InfoLine, ShowsWholeOnTheRealScreensAsItsLinesRead) {
                                                 shown.lines.join(u'\n'));
         EXPECT_LE(need.height(), label->contentsRect().height());
         EXPECT_LE(need.width(), TextWidth());
-        EXPECT_GE(shown.font.pointSizeF(), label->font().pointSizeF() * 0.8);
+        EXPECT_GE(shown.font.pointSizeF(), smallest);
 
+        // Drawn where the label says, as a plain label there draws it; nothing elsewhere.
+        ASSERT_TRUE(label->contentsRect().contains(shown.rect));
         QLabel plain(mw->centralWidget());
         plain.setFont(shown.font);
         plain.setAlignment(label->alignment());
         plain.setAutoFillBackground(true);
         plain.setStyleSheet(label->styleSheet());
-        plain.setGeometry(label->geometry());
+        plain.setGeometry(shown.rect.translated(label->pos()));
         plain.setText(shown.lines.join(u'\n'));
         plain.show();
         const QImage expected = plain.grab().toImage();
-        const QImage seen = label->grab().toImage();
+        const QImage seen = label->grab(shown.rect).toImage();
         EXPECT_EQ(seen, expected);
+        EXPECT_EQ(InkOutside(label->grab().toImage(), shown.rect), 0);
         // And something is written.
         int dark = 0;
         for (int y = 0; y < seen.height(); ++y)
@@ -175,6 +191,47 @@ TEST_F(InfoLine, ShowsWholeOnTheRealScreensAsItsLinesRead) {
       }
     }
   }
+}
+
+TEST_F(InfoLine, AWholeRunsLineIsDrawnWhereItAlwaysWas) {
+  // The label once was three lines of its font high (52 pixels at most), its bottom on
+  // the canvas's top; it now reaches up to the window's top for longer lines. The line
+  // of a run that ran its course is drawn as that label drew it, pixel for pixel, with
+  // nothing above it.
+  const int bottom = label->geometry().bottom();
+  const int rows = std::min(QFontMetrics(label->font())
+                                .boundingRect(QRect(0, 0, 1000, 1000), Qt::TextWordWrap,
+                                              QStringLiteral("Ag\nAg\nAg"))
+                                .height(),
+                            designSize.height());
+  int compared = 0;
+  for (int langage : {0, 1}) {
+    SetLanguage(langage);
+    const QString texts[] = {FirstTrajectoryLine(), ScanLine(0.6417, -0.6707, 0.007),
+                             ScanLine(0.64528618, -0.6707, 1e-7)};
+    for (const QString& text : texts) {
+      for (int width : WindowWidths()) {
+        SCOPED_TRACE(QString("%1 pixels: %2").arg(width).arg(text).toStdString());
+        mw->STError->setText(text);
+        label->resize(width, designSize.height());
+        platform::WrapAtBlanksLabel before(mw->centralWidget());
+        before.setFont(label->font());
+        before.setAlignment(label->alignment());
+        before.setAutoFillBackground(true);
+        before.setStyleSheet(label->styleSheet());
+        before.setGeometry(label->x(), bottom + 1 - rows, width, rows);
+        before.setText(text);
+        before.show();
+        // A line that label had to cut is shown whole now, in the room above.
+        if (!before.ShownText().whole) continue;
+        ++compared;
+        const QRect there(0, label->height() - rows, width, rows);
+        EXPECT_EQ(label->grab(there).toImage(), before.grab().toImage());
+        EXPECT_EQ(InkOutside(label->grab().toImage(), there), 0);
+      }
+    }
+  }
+  EXPECT_GT(compared, 0);
 }
 
 // After a run that ended before its final time, the line says how far the run got, in
@@ -376,3 +433,4 @@ TEST_F(StoppedRunLine, AnAddedTrajectoryThatEndsEarlySaysSo) {
 }
 
 }  // namespace
+
