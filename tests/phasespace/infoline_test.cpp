@@ -361,6 +361,54 @@ TEST_F(StoppedRunLine, ATrajectoryThatLeftTheFiniteNumbersSaysWhere) {
   }
 }
 
+// A scan some of whose trajectories leave the finite numbers says how many did, out of
+// the trajectories it ran, whether they run on worker threads or on this thread. Here
+// the view reaches velocities near the largest double: from those, the position
+// overflows within the first period, while the trajectories of the bottom row (dx/dt =
+// -1) run their course.
+TEST_F(StoppedRunLine, AScanSaysHowManyOfItsTrajectoriesLeftTheFiniteNumbers) {
+  boxes.AnswerAllWith(platform::kMsgOk);
+  App* app = App::Get();
+  app->TMax = 20.0;
+  app->NSamples = 4;   // x from .5 to 1 does not straddle x = 0: all 16 grid points run
+  const struct {
+    int langage;
+    int workers;
+    const char* said;   // %1 the trajectories that left the finite numbers
+  } cases[] = {
+      {0, 0, " — %1 of 16 left the finite numbers."},
+      {0, -1, " — %1 of 16 left the finite numbers."},
+      {1, 0, " — %1 sur 16 sorties des nombres finis."},
+      {1, -1, " — %1 sur 16 sorties des nombres finis."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.langage ? "French" : "English") + (c.workers < 0 ? ", on this thread" : ", on workers"));
+    SetLanguage(c.langage);
+    FirstRun();
+    const int32_t firstPoints = mw->NbrOfNotedPoints;   // a whole trajectory's points
+    mw->RedrawData(0.5, 1.0, -1.0, 1.5e308);
+    mw->OriginalWindowIsOn = false;
+    MW::ScanWorkers = c.workers;
+    mw->DoScanAction();
+    MW::ScanWorkers = 0;
+    // The trajectories that did leave them: those of the scan's colours (one a grid
+    // point) that stopped short of a whole trajectory's points.
+    std::map<QRgb, int32_t> pointsOf;
+    for (int32_t i = firstPoints; i < mw->NbrOfNotedPoints; ++i) ++pointsOf[mw->STColor[i].rgb()];
+    ASSERT_EQ(pointsOf.size(), 16u);
+    const int left = static_cast<int>(std::count_if(pointsOf.begin(), pointsOf.end(),
+                                                    [&](const auto& p) { return p.second < firstPoints; }));
+    EXPECT_EQ(left, 12);   // all but the bottom row
+    const QString line = mw->STError->text();
+    EXPECT_TRUE(line.endsWith(QString::fromUtf8(c.said).arg(left))) << line.toStdString();
+    // Nothing else ended early: the line says no more.
+    EXPECT_EQ(line.count(QString::fromUtf8(" — ")), 1) << line.toStdString();
+    ASSERT_FALSE(boxes.shown.empty());
+    EXPECT_EQ(boxes.shown.back().text, SabirTarvelo::StrNotFiniteScan);
+    boxes.shown.clear();
+  }
+}
+
 // The line keeps the language it was written in until the next run: a trajectory added
 // after the user chose the other language in the preferences adds its word in the
 // line's language, not in the one chosen since.
