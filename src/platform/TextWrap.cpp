@@ -87,16 +87,16 @@ int WrapAtBlanksLabel::LinesHeight(const QStringList& lines, const QFont& font) 
       .height();
 }
 
-QFont WrapAtBlanksLabel::SmallestFont() const {
+QFont WrapAtBlanksLabel::SmallestFont(qreal part) const {
   // Smaller, as long as the text stays readable beside the window's other texts.
-  const qreal smallest = SizeOf(font()) * smallestPart_;
+  const qreal smallest = SizeOf(font()) * part;
   QFont f = font();
   while (SizeOf(f) - 1 >= smallest && SizeOf(f) > 1) f = OneSizeSmaller(f);
   return f;
 }
 
 int WrapAtBlanksLabel::HeightForWholeText() const {
-  const QFont f = SmallestFont();
+  const QFont f = SmallestFont(smallestPart_);
   const QStringList lines =
       WrapAtBlanks(text(), QFontMetricsF(f, const_cast<WrapAtBlanksLabel*>(this)), TextRect().width());
   return (lines.isEmpty() ? 0 : LinesHeight(lines, f)) + height() - TextRect().height();
@@ -125,13 +125,13 @@ QRect WrapAtBlanksLabel::HomeRect() const {
   return r;
 }
 
-WrapAtBlanksLabel::Shown WrapAtBlanksLabel::WholeIn(const QRect& r) const {
+WrapAtBlanksLabel::Shown WrapAtBlanksLabel::WholeIn(const QRect& r, qreal smallestPart) const {
   Shown shown;
   shown.rect = r;
   shown.font = font();
   shown.lines = WrapAtBlanks(text(), QFontMetricsF(shown.font, const_cast<WrapAtBlanksLabel*>(this)), r.width());
   if (shown.lines.isEmpty() || LinesHeight(shown.lines, shown.font) <= r.height()) return shown;
-  const qreal smallest = SizeOf(SmallestFont());
+  const qreal smallest = SizeOf(SmallestFont(smallestPart));
   for (QFont f = font(); SizeOf(f) > smallest;) {
     f = OneSizeSmaller(f);
     shown.font = f;
@@ -144,12 +144,13 @@ WrapAtBlanksLabel::Shown WrapAtBlanksLabel::WholeIn(const QRect& r) const {
 
 WrapAtBlanksLabel::Shown WrapAtBlanksLabel::ShownText() const {
   const QRect r = TextRect();
-  // Where the usual texts have always been drawn, when the text shows whole there.
+  // Where the usual texts have always been drawn, and as they were, when the text shows
+  // whole there.
   if (const QRect home = HomeRect(); home != r) {
-    const Shown shown = WholeIn(home);
+    const Shown shown = WholeIn(home, kUsualSmallestPart);
     if (shown.whole) return shown;
   }
-  Shown shown = WholeIn(r);
+  Shown shown = WholeIn(r, smallestPart_);
   if (shown.whole) return shown;
   // Too little room even so: the lines that fit, at least one, the last one cut.
   const QStringList all = shown.lines;

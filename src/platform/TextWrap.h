@@ -51,9 +51,10 @@ class WrapAtBlanksLabel : public QLabel {
   // smallest size it takes: at that height or more, nothing is cut.
   int HeightForWholeText() const;
   // A label that has room for longer texts above its usual lines: a text that shows
-  // whole in `lines` lines' height of its font at the label's bottom (as a label that
-  // high would show it, also a size or two smaller) is drawn there; only a longer one
-  // takes the label's whole height. 0, the default, always takes the whole height.
+  // whole in `lines` lines' height of its font at the label's bottom, as a label that
+  // high would show it (at its font or down to four fifths of it), is drawn there; only
+  // a longer one takes the label's whole height. 0, the default, always takes the whole
+  // height.
   void SetHomeLines(int lines);
   // The smallest size the label shows its text at, as a part of its font's size: four
   // fifths unless set.
@@ -68,15 +69,17 @@ class WrapAtBlanksLabel : public QLabel {
   // The bottom part of TextRect() that the home lines take: all of it when there are
   // none or they need more than it.
   QRect HomeRect() const;
-  // The text shown in `r`: at the label's font, else at the largest smaller size that
-  // lets all of it show; empty lines when no size down to the smallest does.
-  Shown WholeIn(const QRect& r) const;
-  // The smallest font the label shows its text in: SetSmallestSize's part of its own.
-  QFont SmallestFont() const;
+  // The text shown in `r`: at the label's font, else at the largest smaller size, down
+  // to `smallestPart` of the label's, that lets all of it show; not whole when none does.
+  Shown WholeIn(const QRect& r, qreal smallestPart) const;
+  // The smallest font, at most one point smaller at a time, of at least `part` of the
+  // label's size.
+  QFont SmallestFont(qreal part) const;
   // The height `lines` take when drawn one under the other in `font`.
   int LinesHeight(const QStringList& lines, const QFont& font) const;
+  static constexpr qreal kUsualSmallestPart = 0.8;   // four fifths
   int homeLines_ = 0;
-  qreal smallestPart_ = 0.8;
+  qreal smallestPart_ = kUsualSmallestPart;
 };
 
 }  // namespace platform
