@@ -447,7 +447,7 @@ TEST_F(StoppedRunLine, AnAddedTrajectoryAddsItsWordInTheLinesLanguage) {
     shift = false;
     ASSERT_TRUE(Acted());
     const QString tn = Monitor::Get()->STIJ->text().section(u' ', 2, 2);
-    EXPECT_EQ(mw->STError->text(), line + word.arg(QStringLiteral("1"), tn));
+    EXPECT_EQ(mw->STError->text().toStdString(), (line + word.arg(QStringLiteral("1"), tn)).toStdString());
     // Not one word of the language chosen since.
     const QString other = SabirTarvelo::StrLineAddedStopped.section(u':', 0, 0);
     EXPECT_FALSE(mw->STError->text().contains(other)) << mw->STError->text().toStdString();
