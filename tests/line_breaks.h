@@ -86,11 +86,14 @@ inline std::vector<InformationLine> StoppedInformationLines() {
   std::vector<InformationLine> out;
   for (int langage : {0, 1}) {
     auto word = [langage](const QString& text) { return InLangage(text, langage); };
+    // A scan's word with its counts, an added trajectory's with its count and period.
+    auto scanWord = [&](const QString& text) { return word(text).arg(QStringLiteral("1234"), QStringLiteral("2601")); };
+    auto addedWord = [&](const QString& text) { return word(text).arg(QStringLiteral("999"), QStringLiteral("99999")); };
     const QString head = "f = +1.01000, epsilon = +.10000, Tmax = +99999" + step[langage] + "6.22098e-2";
     const QString trajectory = head + " x(t=0) = -2.50 dx/dt(t=0) = .50";
     const QString scan =
         head + ", +.64528618 < x(t=0) < +.64528628, -.67070000 < dx/dt(t=0) < -.67069990";
-    const QString notFinite = word(SabirTarvelo::StrLineScanNotFinite).arg(QStringLiteral("1234"), QStringLiteral("2601"));
+    const QString notFinite = scanWord(SabirTarvelo::StrLineScanNotFinite);
     const struct {
       const char* run;
       QString line;
@@ -102,22 +105,18 @@ inline std::vector<InformationLine> StoppedInformationLines() {
          trajectory + word(SabirTarvelo::StrLineTrajNotFinite).arg(99999)},
         {"scan of a view 1e-7 wide", scan},
         {"scan of a view 1e-7 wide, some left the finite numbers", scan + notFinite},
-        {"scan of a view 1e-7 wide, stopped",
-         scan + word(SabirTarvelo::StrLineScanStopped).arg(QStringLiteral("1234"), QStringLiteral("2601"))},
+        {"scan of a view 1e-7 wide, stopped", scan + scanWord(SabirTarvelo::StrLineScanStopped)},
         {"scan of a view 1e-7 wide, stopped, some left the finite numbers",
-         scan + word(SabirTarvelo::StrLineScanStopped).arg(QStringLiteral("1234"), QStringLiteral("2601")) +
-             notFinite},
-        {"scan of a view 1e-7 wide, out of memory",
-         scan + word(SabirTarvelo::StrLineScanOutOfMemory).arg(QStringLiteral("1234"), QStringLiteral("2601"))},
+         scan + scanWord(SabirTarvelo::StrLineScanStopped) + notFinite},
+        {"scan of a view 1e-7 wide, out of memory", scan + scanWord(SabirTarvelo::StrLineScanOutOfMemory)},
         {"scan of a view 1e-7 wide, out of memory, some left the finite numbers",
-         scan + word(SabirTarvelo::StrLineScanOutOfMemory).arg(QStringLiteral("1234"), QStringLiteral("2601")) +
-             notFinite},
+         scan + scanWord(SabirTarvelo::StrLineScanOutOfMemory) + notFinite},
     };
     const QString added[] = {
         QString(),
-        word(SabirTarvelo::StrLineAddedStopped).arg(QStringLiteral("999"), QStringLiteral("99999")),
-        word(SabirTarvelo::StrLineAddedOutOfMemory).arg(QStringLiteral("999"), QStringLiteral("99999")),
-        word(SabirTarvelo::StrLineAddedNotFinite).arg(QStringLiteral("999"), QStringLiteral("99999")),
+        addedWord(SabirTarvelo::StrLineAddedStopped),
+        addedWord(SabirTarvelo::StrLineAddedOutOfMemory),
+        addedWord(SabirTarvelo::StrLineAddedNotFinite),
     };
     for (const auto& run : runs)
       for (const QString& more : added)
