@@ -198,7 +198,8 @@ void MW::_CreateControls0() {
   // three lines of it at the label's size, four a size or two smaller, so that a long line
   // (a scan's ranges at a deep zoom, a run's word on how it ended early, French texts, a
   // narrow screen) shows whole rather than cut at the window's edge. A line that three
-  // lines' height above the canvas holds is drawn there, where the line has always been.
+  // lines' height above the canvas holds is drawn there, where the line has always been;
+  // only the longest lines of runs that ended early go down to seven tenths of the size.
   STError->setGeometry(458, 0, 475, 52);
   infoLabel->SetHomeLines(3);
   infoLabel->SetSmallestSize(0.7);
