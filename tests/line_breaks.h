@@ -8,6 +8,8 @@
 #include <QStringList>
 #include <vector>
 
+#include "texts/SabirTarvelo.h"
+
 // Success when `lines` are `text` cut at blanks only: each line the next piece of the
 // text, each break on one or more blanks (which the lines leave out), nothing else left
 // out or added. A break inside a number ("-." | "6707") or a name ("dx/" | "dt(t=0)")
@@ -72,30 +74,55 @@ inline std::vector<InformationLine> RealInformationLines() {
   return out;
 }
 
-// The longest lines that runs ending before their final time write, in English (0) and
-// French (1): the line of the deepest scan above when memory ran out and trajectories
-// left the finite numbers, and the first trajectory's when it stopped and trajectories
-// added later were cut short. The printing and saving tests lay them out too.
+// The lines that runs ending before their final time write, in English (0) and French
+// (1), with the most digits their numbers take: every way a first trajectory or a scan
+// can end early (a 51 x 51 scan of the deepest view above, 2601 trajectories), each
+// followed or not by trajectories added later and cut short, every way they can be,
+// and a run that ran its course followed by such added trajectories. The words are the
+// program's own, in the line's language. The printing and saving tests lay them out too.
 inline std::vector<InformationLine> StoppedInformationLines() {
+  using SabirTarvelo::InLangage;
   const QString step[] = {QStringLiteral(" periods, step = "), QString::fromUtf8(" périodes, pas = ")};
-  const QString scanEnd[] = {
-      QString::fromUtf8(" — Out of memory: 1299 of 1326 trajectories done. — 27 of 1326 trajectories left "
-                        "the finite numbers."),
-      QString::fromUtf8(" — Mémoire insuffisante : 1299 trajectoires sur 1326 terminées. — 27 trajectoires "
-                        "sur 1326 sorties des nombres finis.")};
-  const QString trajectoryEnd[] = {
-      QString::fromUtf8(" — Left the finite numbers at period 99999. — Added trajectories cut short: 999, "
-                        "the last left the finite numbers at period 99999."),
-      QString::fromUtf8(" — Sortie des nombres finis à la période 99999. — Trajectoires ajoutées "
-                        "interrompues : 999, la dernière sortie des nombres finis à la période 99999.")};
   std::vector<InformationLine> out;
   for (int langage : {0, 1}) {
+    auto word = [langage](const QString& text) { return InLangage(text, langage); };
+    // A scan's word with its counts, an added trajectory's with its count and period.
+    auto scanWord = [&](const QString& text) { return word(text).arg(QStringLiteral("1234"), QStringLiteral("2601")); };
+    auto addedWord = [&](const QString& text) { return word(text).arg(QStringLiteral("999"), QStringLiteral("99999")); };
     const QString head = "f = +1.01000, epsilon = +.10000, Tmax = +99999" + step[langage] + "6.22098e-2";
-    out.push_back({langage, "stopped first trajectory",
-                   head + " x(t=0) = -2.50 dx/dt(t=0) = .50" + trajectoryEnd[langage]});
-    out.push_back({langage, "scan of a view 1e-7 wide, out of memory",
-                   head + ", +.64528618 < x(t=0) < +.64528628, -.67070000 < dx/dt(t=0) < -.67069990" +
-                       scanEnd[langage]});
+    const QString trajectory = head + " x(t=0) = -2.50 dx/dt(t=0) = .50";
+    const QString scan =
+        head + ", +.64528618 < x(t=0) < +.64528628, -.67070000 < dx/dt(t=0) < -.67069990";
+    const QString notFinite = scanWord(SabirTarvelo::StrLineScanNotFinite);
+    const struct {
+      const char* run;
+      QString line;
+    } runs[] = {
+        {"first trajectory", trajectory},
+        {"first trajectory stopped", trajectory + word(SabirTarvelo::StrLineTrajStopped).arg(99999)},
+        {"first trajectory out of memory", trajectory + word(SabirTarvelo::StrLineTrajOutOfMemory).arg(99999)},
+        {"first trajectory left the finite numbers",
+         trajectory + word(SabirTarvelo::StrLineTrajNotFinite).arg(99999)},
+        {"scan of a view 1e-7 wide", scan},
+        {"scan of a view 1e-7 wide, some left the finite numbers", scan + notFinite},
+        {"scan of a view 1e-7 wide, stopped", scan + scanWord(SabirTarvelo::StrLineScanStopped)},
+        {"scan of a view 1e-7 wide, stopped, some left the finite numbers",
+         scan + scanWord(SabirTarvelo::StrLineScanStopped) + notFinite},
+        {"scan of a view 1e-7 wide, out of memory", scan + scanWord(SabirTarvelo::StrLineScanOutOfMemory)},
+        {"scan of a view 1e-7 wide, out of memory, some left the finite numbers",
+         scan + scanWord(SabirTarvelo::StrLineScanOutOfMemory) + notFinite},
+    };
+    const QString added[] = {
+        QString(),
+        addedWord(SabirTarvelo::StrLineAddedStopped),
+        addedWord(SabirTarvelo::StrLineAddedOutOfMemory),
+        addedWord(SabirTarvelo::StrLineAddedNotFinite),
+    };
+    for (const auto& run : runs)
+      for (const QString& more : added)
+        // A run that ran its course, with no trajectory cut short: the whole run's line.
+        if (!more.isEmpty() || run.line.contains(QString::fromUtf8(" — ")))
+          out.push_back({langage, run.run, run.line + more});
   }
   return out;
 }

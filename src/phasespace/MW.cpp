@@ -186,7 +186,8 @@ void MW::_CreateControls0() {
   Cnvs->installEventFilter(this);
 
   // Broken into lines between words only, so that no number or name is split.
-  STError = new platform::WrapAtBlanksLabel(central);
+  auto* infoLabel = new platform::WrapAtBlanksLabel(central);
+  STError = infoLabel;
   STError->setObjectName(QStringLiteral("STError"));
   {
     QFont f = STError->font();
@@ -196,8 +197,12 @@ void MW::_CreateControls0() {
   // Room for the information line beside the buttons, all the way down to the canvas:
   // three lines of it at the label's size, four a size or two smaller, so that a long line
   // (a scan's ranges at a deep zoom, a run's word on how it ended early, French texts, a
-  // narrow screen) shows whole rather than cut at the window's edge.
+  // narrow screen) shows whole rather than cut at the window's edge. A line that three
+  // lines' height above the canvas holds is drawn there, where the line has always been;
+  // only the longest lines of runs that ended early go down to seven tenths of the size.
   STError->setGeometry(458, 0, 475, 52);
+  infoLabel->SetHomeLines(3);
+  infoLabel->SetSmallestSize(0.7);
   STError->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
   STError->setAutoFillBackground(true);
   STError->setTextInteractionFlags(Qt::NoTextInteraction);

@@ -374,6 +374,7 @@ class MW : public QMainWindow {
   bool inRun_ = false;   // between BeginRun and EndRun
   double lastStepTime_ = 0.0;
   QString infoLine_;            // the line of the last first trajectory or scan
+  int32_t infoLangage_ = -1;    // the language of its texts
   int32_t addedCutShort_ = 0;   // trajectories added since that ended early
   bool stepTextPending_ = false;
   phasespace::DotStamper dots_;

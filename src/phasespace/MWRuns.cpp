@@ -271,6 +271,7 @@ QString TrajectoryEnd(engine::End end, const QString& period) {
 
 void MW::SetInfoLine(const QString& line) {
   infoLine_ = line;
+  infoLangage_ = SabirTarvelo::TextsLangage();
   addedCutShort_ = 0;
   STError->setText(line);
 }
@@ -278,16 +279,18 @@ void MW::SetInfoLine(const QString& line) {
 void MW::NoteAddedTrajectory(engine::End end) {
   // The line keeps describing the run that wrote it; the picture now also holds the
   // added trajectory, and one that ended early is said, with how many did, so that the
-  // line stays short however many are added.
-  QString added;
+  // line stays short however many are added. The words are in the line's language,
+  // which the language chosen since then does not change.
+  const QString* added = nullptr;
   switch (end) {
-    case engine::End::Stopped: added = SabirTarvelo::StrLineAddedStopped; break;
-    case engine::End::OutOfMemory: added = SabirTarvelo::StrLineAddedOutOfMemory; break;
-    case engine::End::NotFinite: added = SabirTarvelo::StrLineAddedNotFinite; break;
+    case engine::End::Stopped: added = &SabirTarvelo::StrLineAddedStopped; break;
+    case engine::End::OutOfMemory: added = &SabirTarvelo::StrLineAddedOutOfMemory; break;
+    case engine::End::NotFinite: added = &SabirTarvelo::StrLineAddedNotFinite; break;
     case engine::End::Finished: return;
   }
   addedCutShort_ = addedCutShort_ + 1;
-  STError->setText(infoLine_ + added.arg(QString::number(addedCutShort_), PeriodReached()));
+  STError->setText(infoLine_ + SabirTarvelo::InLangage(*added, infoLangage_)
+                                   .arg(QString::number(addedCutShort_), PeriodReached()));
 }
 
 // ---------------------------------------------------------------------------------

@@ -87,34 +87,71 @@ int WrapAtBlanksLabel::LinesHeight(const QStringList& lines, const QFont& font) 
       .height();
 }
 
-QFont WrapAtBlanksLabel::SmallestFont() const {
+QFont WrapAtBlanksLabel::SmallestFont(qreal part) const {
   // Smaller, as long as the text stays readable beside the window's other texts.
-  const qreal smallest = SizeOf(font()) * 0.8;
+  const qreal smallest = SizeOf(font()) * part;
   QFont f = font();
   while (SizeOf(f) - 1 >= smallest && SizeOf(f) > 1) f = OneSizeSmaller(f);
   return f;
 }
 
 int WrapAtBlanksLabel::HeightForWholeText() const {
-  const QFont f = SmallestFont();
+  const QFont f = SmallestFont(smallestPart_);
   const QStringList lines =
       WrapAtBlanks(text(), QFontMetricsF(f, const_cast<WrapAtBlanksLabel*>(this)), TextRect().width());
   return (lines.isEmpty() ? 0 : LinesHeight(lines, f)) + height() - TextRect().height();
 }
 
-WrapAtBlanksLabel::Shown WrapAtBlanksLabel::ShownText() const {
-  const QRect r = TextRect();
+void WrapAtBlanksLabel::SetSmallestSize(qreal part) {
+  smallestPart_ = std::clamp<qreal>(part, 0.1, 1.0);
+  update();
+}
+
+void WrapAtBlanksLabel::SetHomeLines(int lines) {
+  homeLines_ = std::max(0, lines);
+  update();
+}
+
+QRect WrapAtBlanksLabel::HomeRect() const {
+  QRect r = TextRect();
+  if (homeLines_ <= 0) return r;
+  // The rows of that many lines in the label's font, as Qt lays them out.
+  QString probe = QStringLiteral("Ag");
+  for (int k = 1; k < homeLines_; ++k) probe += QStringLiteral("\nAg");
+  const int rows = QFontMetrics(font(), const_cast<WrapAtBlanksLabel*>(this))
+                       .boundingRect(QRect(0, 0, 1000, 1000), Qt::TextWordWrap, probe)
+                       .height();
+  if (rows < r.height()) r.setTop(r.bottom() + 1 - rows);
+  return r;
+}
+
+WrapAtBlanksLabel::Shown WrapAtBlanksLabel::WholeIn(const QRect& r, qreal smallestPart) const {
   Shown shown;
+  shown.rect = r;
   shown.font = font();
-  shown.lines = Lines();
+  shown.lines = WrapAtBlanks(text(), QFontMetricsF(shown.font, const_cast<WrapAtBlanksLabel*>(this)), r.width());
   if (shown.lines.isEmpty() || LinesHeight(shown.lines, shown.font) <= r.height()) return shown;
-  const qreal smallest = SizeOf(SmallestFont());
+  const qreal smallest = SizeOf(SmallestFont(smallestPart));
   for (QFont f = font(); SizeOf(f) > smallest;) {
     f = OneSizeSmaller(f);
     shown.font = f;
     shown.lines = WrapAtBlanks(text(), QFontMetricsF(f, const_cast<WrapAtBlanksLabel*>(this)), r.width());
     if (LinesHeight(shown.lines, f) <= r.height()) return shown;
   }
+  shown.whole = false;
+  return shown;
+}
+
+WrapAtBlanksLabel::Shown WrapAtBlanksLabel::ShownText() const {
+  const QRect r = TextRect();
+  // Where the usual texts have always been drawn, and as they were, when the text shows
+  // whole there.
+  if (const QRect home = HomeRect(); home != r) {
+    const Shown shown = WholeIn(home, kUsualSmallestPart);
+    if (shown.whole) return shown;
+  }
+  Shown shown = WholeIn(r, smallestPart_);
+  if (shown.whole) return shown;
   // Too little room even so: the lines that fit, at least one, the last one cut.
   const QStringList all = shown.lines;
   while (shown.lines.size() > 1 && LinesHeight(shown.lines, shown.font) > r.height())
@@ -128,7 +165,6 @@ WrapAtBlanksLabel::Shown WrapAtBlanksLabel::ShownText() const {
   if (!cut.endsWith(ellipsis)) cut += ellipsis;
   if (cut == ellipsis) cut = all[last].left(1) + ellipsis;
   shown.lines[last] = cut;
-  shown.whole = false;
   return shown;
 }
 
@@ -142,7 +178,7 @@ void WrapAtBlanksLabel::paintEvent(QPaintEvent*) {
   if (!shown.whole) align = (align & ~Qt::AlignVertical_Mask) | Qt::AlignTop;
   painter.setFont(shown.font);
   // The lines' own ends of line, no wrapping of the painter's.
-  style()->drawItemText(&painter, TextRect(), align, palette(), isEnabled(), shown.lines.join(u'\n'),
+  style()->drawItemText(&painter, shown.rect, align, palette(), isEnabled(), shown.lines.join(u'\n'),
                         foregroundRole());
 }
 

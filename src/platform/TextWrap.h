@@ -25,7 +25,9 @@ QStringList WrapAtBlanks(const QString& text, const QFontMetricsF& metrics, qrea
 // again at every resize. Its text stays the text it was given (text() has no added end
 // of line); only the drawing breaks it. The lines show whole as its alignment says when
 // its height holds them at its font; else at the largest smaller size, down to four
-// fifths of its font's, that lets them all show. When even that is not enough (a
+// fifths of its font's (or the part SetSmallestSize gives), that lets them all show.
+// A label given home lines (SetHomeLines) shows a text that fits them there, at its
+// bottom, and gives its whole height to longer ones only. When even that is not enough (a
 // narrow screen) it shows at that smallest size the lines its height holds from the top,
 // the last one ending in "…", and its tooltip gives the whole text: nothing is hidden
 // without a sign.
@@ -41,12 +43,22 @@ class WrapAtBlanksLabel : public QLabel {
     QFont font;
     QStringList lines;
     bool whole = true;
+    QRect rect;   // where the lines are drawn, as the label's alignment places them in it
   };
   Shown ShownText() const;
   QStringList ShownLines() const { return ShownText().lines; }
   // The height the label needs to show its whole text at its present width, at the
   // smallest size it takes: at that height or more, nothing is cut.
   int HeightForWholeText() const;
+  // A label that has room for longer texts above its usual lines: a text that shows
+  // whole in `lines` lines' height of its font at the label's bottom, as a label that
+  // high would show it (at its font or down to four fifths of it), is drawn there; only
+  // a longer one takes the label's whole height. 0, the default, always takes the whole
+  // height.
+  void SetHomeLines(int lines);
+  // The smallest size the label shows its text at, as a part of its font's size: four
+  // fifths unless set.
+  void SetSmallestSize(qreal part);
 
  protected:
   void paintEvent(QPaintEvent* e) override;
@@ -54,10 +66,20 @@ class WrapAtBlanksLabel : public QLabel {
 
  private:
   QRect TextRect() const;
-  // The smallest font the label shows its text in: four fifths of its own.
-  QFont SmallestFont() const;
+  // The bottom part of TextRect() that the home lines take: all of it when there are
+  // none or they need more than it.
+  QRect HomeRect() const;
+  // The text shown in `r`: at the label's font, else at the largest smaller size, down
+  // to `smallestPart` of the label's, that lets all of it show; not whole when none does.
+  Shown WholeIn(const QRect& r, qreal smallestPart) const;
+  // The smallest font, at most one point smaller at a time, of at least `part` of the
+  // label's size.
+  QFont SmallestFont(qreal part) const;
   // The height `lines` take when drawn one under the other in `font`.
   int LinesHeight(const QStringList& lines, const QFont& font) const;
+  static constexpr qreal kUsualSmallestPart = 0.8;   // four fifths
+  int homeLines_ = 0;
+  qreal smallestPart_ = kUsualSmallestPart;
 };
 
 }  // namespace platform

@@ -52,6 +52,14 @@ void Clear(const TextRow (&rows)[N]) {
   for (const TextRow& r : rows) r.target->clear();
 }
 
+// The row whose target is `target`, or null when none is.
+template <std::size_t N>
+const TextRow* FindRow(const TextRow (&rows)[N], const QString* target) {
+  for (const TextRow& r : rows)
+    if (r.target == target) return &r;
+  return nullptr;
+}
+
 // The lines for `lang`, joined by EndOfLine(): built anew, never appended to.
 template <std::size_t N>
 QString JoinLines(const LinesRow (&rows)[N], int32_t lang) {

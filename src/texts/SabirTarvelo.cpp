@@ -53,6 +53,9 @@ QString StrLineScanNotFinite;
 
 namespace {
 
+// The language the texts were last filled in; -1 before any.
+int32_t textsLangage = -1;
+
 using texts::TextRow;
 
 // The field titles the parameters dialog copies when it opens: assigned before the
@@ -105,24 +108,22 @@ const TextRow kProgressTexts[] = {
 // What the information line adds after a run that ended before its final time: %1 is
 // the period reached (as the progress window's Tn), or the trajectories that ran to
 // the end; %2 the trajectories of the scan, or the period the last added one reached.
+// Kept short: all of them at once, with the longest numbers, after a scan's line at a
+// deep zoom, still show whole above the canvas.
 const TextRow kLineEnds[] = {
     {&StrLineTrajStopped, " — Stopped at period %1.", " — Arrêt à la période %1."},
     {&StrLineTrajOutOfMemory, " — Out of memory at period %1.", " — Mémoire insuffisante à la période %1."},
     {&StrLineTrajNotFinite, " — Left the finite numbers at period %1.",
      " — Sortie des nombres finis à la période %1."},
-    {&StrLineAddedStopped, " — Added trajectories cut short: %1, the last stopped at period %2.",
-     " — Trajectoires ajoutées interrompues : %1, la dernière arrêtée à la période %2."},
-    {&StrLineAddedOutOfMemory, " — Added trajectories cut short: %1, the last out of memory at period %2.",
-     " — Trajectoires ajoutées interrompues : %1, la dernière faute de mémoire à la période %2."},
-    {&StrLineAddedNotFinite,
-     " — Added trajectories cut short: %1, the last left the finite numbers at period %2.",
-     " — Trajectoires ajoutées interrompues : %1, la dernière sortie des nombres finis à la "
-     "période %2."},
-    {&StrLineScanStopped, " — Stopped: %1 of %2 trajectories done.", " — Arrêt : %1 trajectoires sur %2 terminées."},
-    {&StrLineScanOutOfMemory, " — Out of memory: %1 of %2 trajectories done.",
-     " — Mémoire insuffisante : %1 trajectoires sur %2 terminées."},
-    {&StrLineScanNotFinite, " — %1 of %2 trajectories left the finite numbers.",
-     " — %1 trajectoires sur %2 sorties des nombres finis."},
+    {&StrLineAddedStopped, " — Added ones cut short: %1, the last stopped at period %2.",
+     " — Ajoutées interrompues : %1, la dernière arrêtée à la période %2."},
+    {&StrLineAddedOutOfMemory, " — Added ones cut short: %1, the last out of memory at period %2.",
+     " — Ajoutées interrompues : %1, la dernière faute de mémoire à la période %2."},
+    {&StrLineAddedNotFinite, " — Added ones cut short: %1, the last left the finite numbers at period %2.",
+     " — Ajoutées interrompues : %1, la dernière sortie des nombres finis à la période %2."},
+    {&StrLineScanStopped, " — Stopped: %1 of %2 done.", " — Arrêt : %1 sur %2 terminées."},
+    {&StrLineScanOutOfMemory, " — Out of memory: %1 of %2 done.", " — Mémoire insuffisante : %1 sur %2 terminées."},
+    {&StrLineScanNotFinite, " — %1 of %2 left the finite numbers.", " — %1 sur %2 sorties des nombres finis."},
 };
 
 const TextRow kZoomTexts[] = {
@@ -211,6 +212,19 @@ QString CaptionText(Caption c, int32_t langage) {
   return texts::FindCaption(kCaptions, c, langage);
 }
 
+int32_t TextsLangage() { return textsLangage; }
+
+QString InLangage(const QString& text, int32_t langage) {
+  if (!texts::IsKnownLangage(langage)) return text;
+  const texts::TextRow* row = texts::FindRow(kLineEnds, &text);
+  if (!row) row = texts::FindRow(kTexts, &text);
+  if (!row) row = texts::FindRow(kProgressTexts, &text);
+  if (!row) row = texts::FindRow(kZoomTexts, &text);
+  if (!row) row = texts::FindRow(kFieldTitles, &text);
+  if (!row) row = texts::FindRow(kParamMessages, &text);
+  return row ? texts::Pick(row->english, row->french, langage) : text;
+}
+
 void SetParamsLangage() {
   const int32_t lang = SabirBasic::Langage;
   if (texts::IsKnownLangage(lang)) {
@@ -231,6 +245,7 @@ void SetParamsLangage() {
     MenuRedraw()->SetText(CaptionText(Caption::MenuRedraw, lang));
     MenuBackOriginal()->SetText(StrZoomOff);   // the contextual menu's text, just assigned
     texts::Assign(kParamMessages, lang);
+    textsLangage = lang;
   }
   CaptionButtonsAndCopies();
 }
@@ -244,6 +259,7 @@ void ResetForTests() {
   texts::Clear(kParamMessages);
   StrOneTrajLeft.clear();
   StrScanLeft.clear();
+  textsLangage = -1;
   stream.reset();
 }
 

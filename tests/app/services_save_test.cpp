@@ -122,14 +122,15 @@ TEST(CaptionedPicture, TheBandBreaksTheLineBetweenWordsOnly) {
       const int band = out.height() - plot.height();
       EXPECT_EQ(band, 2 * margin + AppSvc::CaptionHeight(info.text, font, &plot, width - 2 * margin));
       for (int k = 0; k < lines.size(); ++k) {
-        // The line's rows between its baseline and the height of an "x": no other
-        // line's ascenders or descenders reach them.
+        // The line's rows from its baseline up to the height of an "x": no other line's
+        // ascenders or descenders reach them, and the line's last glyph has ink there,
+        // be it only the lower dot of a colon.
         const int top = margin + (k == 0 ? 0
                                          : rows.boundingRect(QRect(0, 0, width, 1 << 20), Qt::AlignLeft,
                                                              lines.mid(0, k).join(u'\n'))
                                                .height());
         const int baseline = top + rows.ascent();
-        const int right = RightmostInk(out, baseline - rows.xHeight() + 1, baseline);
+        const int right = RightmostInk(out, baseline - rows.xHeight() + 1, baseline + 1);
         const qreal end = margin + metrics.horizontalAdvance(lines[k]);
         EXPECT_LE(right, margin + width - 2 * margin) << width << ", line " << k;
         EXPECT_NEAR(right, end, 6) << width << ", line " << k << ": " << lines[k].toStdString();

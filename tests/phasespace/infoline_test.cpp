@@ -6,6 +6,7 @@
 #include <QFontMetrics>
 #include <QFontMetricsF>
 #include <QGuiApplication>
+#include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
@@ -16,9 +17,18 @@
 #include "PhaseSpaceFixture.h"
 #include "line_breaks.h"
 #include "engine/ScanJob.h"
+#include "numfields/PrefsDlg.h"
 #include "platform/TextWrap.h"
 
 namespace {
+
+// The dark pixels of `image` outside `r`.
+int InkOutside(const QImage& image, const QRect& r) {
+  int dark = 0;
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x) dark += !r.contains(x, y) && qGray(image.pixel(x, y)) < 160;
+  return dark;
+}
 
 class InfoLine : public PhaseSpaceTest {
  protected:
@@ -130,16 +140,21 @@ TEST_F(InfoLine, BreaksOnlyAtBlanksAtEveryWidthInBothLanguages) {
 TEST_F(InfoLine, ShowsWholeOnTheRealScreensAsItsLinesRead) {
   // The longest lines the window meets, at the label's widths the window has on screens
   // from 1024 pixels up. Every character shows: the whole line, broken at blanks, every
-  // line within the label, at the label's size or a smaller one that stays readable;
-  // and the label draws just that, as a label with those ends of line in that font does.
+  // line within the label, at the label's size or a smaller one that stays readable (a
+  // size or two smaller for a whole run's line, one more for the longest lines of runs
+  // that ended early); and the label draws just that, as a label with those ends of line
+  // in that font does.
   for (int langage : {0, 1}) {
     SetLanguage(langage);
     std::vector<QString> texts = {FirstTrajectoryLine(), ScanLine(0.6417, -0.6707, 0.007),
                                   ScanLine(-2.718281828, 3.000000001 - 1e-9, 1e-9)};
-    // And the longest that runs ending early write.
+    const size_t wholeRuns = texts.size();
+    // And every one that runs ending early write.
     for (const InformationLine& l : StoppedInformationLines())
       if (l.langage == langage) texts.push_back(l.text);
-    for (const QString& text : texts) {
+    for (size_t k = 0; k < texts.size(); ++k) {
+      const QString& text = texts[k];
+      const qreal smallest = label->font().pointSizeF() * (k < wholeRuns ? 0.8 : 0.7);
       for (int width : WindowWidths()) {
         SCOPED_TRACE(QString("%1 pixels: %2").arg(width).arg(text).toStdString());
         mw->STError->setText(text);
@@ -152,19 +167,22 @@ TEST_F(InfoLine, ShowsWholeOnTheRealScreensAsItsLinesRead) {
                                                 shown.lines.join(u'\n'));
         EXPECT_LE(need.height(), label->contentsRect().height());
         EXPECT_LE(need.width(), TextWidth());
-        EXPECT_GE(shown.font.pointSizeF(), label->font().pointSizeF() * 0.8);
+        EXPECT_GE(shown.font.pointSizeF(), smallest);
 
+        // Drawn where the label says, as a plain label there draws it; nothing elsewhere.
+        ASSERT_TRUE(label->contentsRect().contains(shown.rect));
         QLabel plain(mw->centralWidget());
         plain.setFont(shown.font);
         plain.setAlignment(label->alignment());
         plain.setAutoFillBackground(true);
         plain.setStyleSheet(label->styleSheet());
-        plain.setGeometry(label->geometry());
+        plain.setGeometry(shown.rect.translated(label->pos()));
         plain.setText(shown.lines.join(u'\n'));
         plain.show();
         const QImage expected = plain.grab().toImage();
-        const QImage seen = label->grab().toImage();
+        const QImage seen = label->grab(shown.rect).toImage();
         EXPECT_EQ(seen, expected);
+        EXPECT_EQ(InkOutside(label->grab().toImage(), shown.rect), 0);
         // And something is written.
         int dark = 0;
         for (int y = 0; y < seen.height(); ++y)
@@ -173,6 +191,47 @@ TEST_F(InfoLine, ShowsWholeOnTheRealScreensAsItsLinesRead) {
       }
     }
   }
+}
+
+TEST_F(InfoLine, AWholeRunsLineIsDrawnWhereItAlwaysWas) {
+  // The label once was three lines of its font high (52 pixels at most), its bottom on
+  // the canvas's top; it now reaches up to the window's top for longer lines. The line
+  // of a run that ran its course is drawn as that label drew it, pixel for pixel, with
+  // nothing above it.
+  const int bottom = label->geometry().bottom();
+  const int rows = std::min(QFontMetrics(label->font())
+                                .boundingRect(QRect(0, 0, 1000, 1000), Qt::TextWordWrap,
+                                              QStringLiteral("Ag\nAg\nAg"))
+                                .height(),
+                            designSize.height());
+  int compared = 0;
+  for (int langage : {0, 1}) {
+    SetLanguage(langage);
+    const QString texts[] = {FirstTrajectoryLine(), ScanLine(0.6417, -0.6707, 0.007),
+                             ScanLine(0.64528618, -0.6707, 1e-7)};
+    for (const QString& text : texts) {
+      for (int width : WindowWidths()) {
+        SCOPED_TRACE(QString("%1 pixels: %2").arg(width).arg(text).toStdString());
+        mw->STError->setText(text);
+        label->resize(width, designSize.height());
+        platform::WrapAtBlanksLabel before(mw->centralWidget());
+        before.setFont(label->font());
+        before.setAlignment(label->alignment());
+        before.setAutoFillBackground(true);
+        before.setStyleSheet(label->styleSheet());
+        before.setGeometry(label->x(), bottom + 1 - rows, width, rows);
+        before.setText(text);
+        before.show();
+        // A line that label had to cut is shown whole now, in the room above.
+        if (!before.ShownText().whole) continue;
+        ++compared;
+        const QRect there(0, label->height() - rows, width, rows);
+        EXPECT_EQ(label->grab(there).toImage(), before.grab().toImage());
+        EXPECT_EQ(InkOutside(label->grab().toImage(), there), 0);
+      }
+    }
+  }
+  EXPECT_GT(compared, 0);
 }
 
 // After a run that ended before its final time, the line says how far the run got, in
@@ -302,6 +361,99 @@ TEST_F(StoppedRunLine, ATrajectoryThatLeftTheFiniteNumbersSaysWhere) {
   }
 }
 
+// A scan some of whose trajectories leave the finite numbers says how many did, out of
+// the trajectories it ran, whether they run on worker threads or on this thread. Here
+// the view reaches velocities near the largest double: from those, the position
+// overflows within the first period, while the trajectories of the bottom row (dx/dt =
+// -1) run their course.
+TEST_F(StoppedRunLine, AScanSaysHowManyOfItsTrajectoriesLeftTheFiniteNumbers) {
+  boxes.AnswerAllWith(platform::kMsgOk);
+  App* app = App::Get();
+  app->TMax = 20.0;
+  app->NSamples = 4;   // x from .5 to 1 does not straddle x = 0: all 16 grid points run
+  const struct {
+    int langage;
+    int workers;
+    const char* said;   // %1 the trajectories that left the finite numbers
+  } cases[] = {
+      {0, 0, " — %1 of 16 left the finite numbers."},
+      {0, -1, " — %1 of 16 left the finite numbers."},
+      {1, 0, " — %1 sur 16 sorties des nombres finis."},
+      {1, -1, " — %1 sur 16 sorties des nombres finis."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.langage ? "French" : "English") + (c.workers < 0 ? ", on this thread" : ", on workers"));
+    SetLanguage(c.langage);
+    FirstRun();
+    const int32_t firstPoints = mw->NbrOfNotedPoints;   // a whole trajectory's points
+    mw->RedrawData(0.5, 1.0, -1.0, 1.5e308);
+    mw->OriginalWindowIsOn = false;
+    MW::ScanWorkers = c.workers;
+    mw->DoScanAction();
+    MW::ScanWorkers = 0;
+    // The trajectories that did leave them: those of the scan's colours (one a grid
+    // point) that stopped short of a whole trajectory's points.
+    std::map<QRgb, int32_t> pointsOf;
+    for (int32_t i = firstPoints; i < mw->NbrOfNotedPoints; ++i) ++pointsOf[mw->STColor[i].rgb()];
+    ASSERT_EQ(pointsOf.size(), 16u);
+    const int left = static_cast<int>(std::count_if(pointsOf.begin(), pointsOf.end(),
+                                                    [&](const auto& p) { return p.second < firstPoints; }));
+    EXPECT_EQ(left, 12);   // all but the bottom row
+    const QString line = mw->STError->text();
+    EXPECT_TRUE(line.endsWith(QString::fromUtf8(c.said).arg(left))) << line.toStdString();
+    // Nothing else ended early: the line says no more.
+    EXPECT_EQ(line.count(QString::fromUtf8(" — ")), 1) << line.toStdString();
+    ASSERT_FALSE(boxes.shown.empty());
+    EXPECT_EQ(boxes.shown.back().text, SabirTarvelo::StrNotFiniteScan);
+    boxes.shown.clear();
+  }
+}
+
+// The line keeps the language it was written in until the next run: a trajectory added
+// after the user chose the other language in the preferences adds its word in the
+// line's language, not in the one chosen since.
+TEST_F(StoppedRunLine, AnAddedTrajectoryAddsItsWordInTheLinesLanguage) {
+  boxes.AnswerAllWith(platform::kMsgOk);
+  // The language chosen as the user chooses it: with the keyboard, in the preferences'
+  // pop-up menu (automatic, English, French), which applies it at once.
+  auto choose = [](int langage) {
+    QComboBox* menu = PrefsDlg::Get()->PPLangage;
+    while (menu->currentIndex() < langage + 1) QTest::keyClick(menu, Qt::Key_Down);
+    while (menu->currentIndex() > langage + 1) QTest::keyClick(menu, Qt::Key_Up);
+    ASSERT_EQ(SabirBasic::Langage, langage);
+  };
+  App* app = App::Get();
+  app->TMax = 20000.0;
+  const QPoint inside(mw->Cnvs->width() / 2 + 40, mw->Cnvs->height() / 2);
+  for (int written : {0, 1}) {
+    const int chosen = 1 - written;
+    SCOPED_TRACE(written ? "written in French, English chosen since" : "written in English, French chosen since");
+    choose(written);
+    During(200, [this] { QTest::keyClick(mw, Qt::Key_Escape); });
+    FirstRun();
+    probe_.stop();
+    ASSERT_TRUE(Acted());
+    const QString line = mw->STError->text();
+    ASSERT_TRUE(line.endsWith(SabirTarvelo::StrLineTrajStopped.arg(Monitor::Get()->STIJ->text().section(u' ', 2, 2))))
+        << line.toStdString();
+    const QString word = SabirTarvelo::StrLineAddedStopped;   // in the line's language
+    choose(chosen);
+    ASSERT_NE(SabirTarvelo::StrLineAddedStopped, word);
+
+    shift = true;
+    During(300, [this] { QTest::keyClick(mw, Qt::Key_Escape); });
+    Click(inside.x(), inside.y());
+    probe_.stop();
+    shift = false;
+    ASSERT_TRUE(Acted());
+    const QString tn = Monitor::Get()->STIJ->text().section(u' ', 2, 2);
+    EXPECT_EQ(mw->STError->text().toStdString(), (line + word.arg(QStringLiteral("1"), tn)).toStdString());
+    // Not one word of the language chosen since.
+    const QString other = SabirTarvelo::StrLineAddedStopped.section(u':', 0, 0);
+    EXPECT_FALSE(mw->STError->text().contains(other)) << mw->STError->text().toStdString();
+  }
+}
+
 // A trajectory added with a shift-click leaves the line of the run that wrote it as it
 // was when it runs its course, and adds to it when it ends early: how many added
 // trajectories did, and the period the last one reached.
@@ -329,3 +481,4 @@ TEST_F(StoppedRunLine, AnAddedTrajectoryThatEndsEarlySaysSo) {
 }
 
 }  // namespace
+

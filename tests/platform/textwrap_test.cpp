@@ -203,4 +203,72 @@ TEST_F(Label, DrawsWhatItShowsAndTellsTheWholeTextWhenCut) {
   }
 }
 
+// A label with home lines (here two, in a label four lines high) shows a text that two
+// lines at its bottom hold, at its size or down to four fifths of it, there, as a label
+// that high would; any longer text takes its whole height, down to the smallest size it
+// was given (seven tenths here), rather than going smaller still in its home lines. What
+// it draws is what a plain label of those lines in that font draws there, and nothing
+// else.
+TEST_F(Label, GivesItsHomeLinesToTheTextsTheyHoldAndItsWholeHeightToLongerOnes) {
+  label->SetHomeLines(2);
+  label->SetSmallestSize(0.7);
+  const int width = 260;
+  label->setGeometry(0, 0, width, Height(4));
+  const QRect all = label->contentsRect();
+  const QRect home(0, all.bottom() + 1 - Height(2), width, Height(2));
+  const auto at = [&](int pixels) {
+    QFont f = label->font();
+    f.setPixelSize(pixels);
+    return f;
+  };
+  // The lines of the text in `f` and whether they fit `height`.
+  const auto fits = [&](const QString& text, const QFont& f, int height) {
+    const QStringList lines = platform::WrapAtBlanks(text, QFontMetricsF(f, label), width);
+    return QFontMetrics(f, label).boundingRect(QRect(0, 0, width, 1 << 20), Qt::AlignLeft, lines.join(u'\n'))
+               .height() <= height;
+  };
+  const int own = label->font().pixelSize();   // 13: 12 and 11 are at least four fifths, 10 seven tenths
+  int inHome = 0, wholeHeight = 0, homeOnlyTooSmall = 0;
+  QString text;
+  for (int words = 1; words <= 150; ++words) {
+    text += (words > 1 ? QStringLiteral(" ") : QString()) + QStringLiteral("w%1").arg(words % 10);
+    SCOPED_TRACE(text.toStdString());
+    label->setText(text);
+    const platform::WrapAtBlanksLabel::Shown shown = label->ShownText();
+    int homeSize = 0, allSize = 0;
+    for (int px = own; px >= 11 && !homeSize; --px)
+      if (fits(text, at(px), home.height())) homeSize = px;
+    for (int px = own; px >= 10 && !allSize; --px)
+      if (fits(text, at(px), all.height())) allSize = px;
+    if (!allSize) break;   // cut: the other tests' concern
+    ASSERT_TRUE(shown.whole);
+    if (homeSize) {
+      ++inHome;
+      EXPECT_EQ(shown.rect, home);
+      EXPECT_EQ(shown.font.pixelSize(), homeSize);
+    } else {
+      ++wholeHeight;
+      homeOnlyTooSmall += fits(text, at(10), home.height());
+      EXPECT_EQ(shown.rect, all);
+      EXPECT_EQ(shown.font.pixelSize(), allSize);
+    }
+    QLabel plain(&window);
+    plain.setFont(shown.font);
+    plain.setAlignment(label->alignment());
+    plain.setAutoFillBackground(true);
+    plain.setGeometry(shown.rect.translated(label->pos()));
+    plain.setText(shown.lines.join(u'\n'));
+    plain.show();
+    EXPECT_EQ(label->grab(shown.rect).toImage(), plain.grab().toImage());
+    const QImage drawn = label->grab().toImage();
+    int outside = 0;
+    for (int y = 0; y < drawn.height(); ++y)
+      for (int x = 0; x < drawn.width(); ++x) outside += !shown.rect.contains(x, y) && qGray(drawn.pixel(x, y)) < 160;
+    EXPECT_EQ(outside, 0);
+  }
+  EXPECT_GT(inHome, 0);
+  EXPECT_GT(wholeHeight, 0);
+  EXPECT_GT(homeOnlyTooSmall, 0);
+}
+
 }  // namespace
