@@ -217,11 +217,6 @@ int32_t TextsLangage() { return textsLangage; }
 QString InLangage(const QString& text, int32_t langage) {
   if (!texts::IsKnownLangage(langage)) return text;
   const texts::TextRow* row = texts::FindRow(kLineEnds, &text);
-  if (!row) row = texts::FindRow(kTexts, &text);
-  if (!row) row = texts::FindRow(kProgressTexts, &text);
-  if (!row) row = texts::FindRow(kZoomTexts, &text);
-  if (!row) row = texts::FindRow(kFieldTitles, &text);
-  if (!row) row = texts::FindRow(kParamMessages, &text);
   return row ? texts::Pick(row->english, row->french, langage) : text;
 }
 

@@ -86,10 +86,10 @@ QString CaptionText(Caption c, int32_t langage);
 
 // The language the texts above were last filled in (0 or 1), -1 before the first time.
 int32_t TextsLangage();
-// The value that the text `text` (one of the texts above, by reference) has in
-// `langage`, whatever language the texts are in now: for words added to a line written
-// earlier, which keeps its language. `text` as it stands for a language other than 0
-// or 1, or a string that is not one of the texts.
+// The value that `text`, one of the information line's words above (StrLine…, by
+// reference), has in `langage`, whatever language the texts are in now: for words added
+// to a line written earlier, which keeps its language. `text` as it stands for a language
+// other than 0 or 1, or a string that is not one of those words.
 QString InLangage(const QString& text, int32_t langage);
 
 // Fills the texts for SabirBasic::Langage (0 or 1; other values change no text) and
