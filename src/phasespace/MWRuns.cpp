@@ -188,9 +188,7 @@ void MW::PrepareMonitor(const QString& text, int32_t maximum, bool) {
   Monitor* mon = Monitor::Get();
   // A countdown left from an earlier run must not hide the window during this one.
   TimerMonitor->stop();
-  mon->PBProgress->SetMaximum(maximum);
-  mon->PBProgress->SetValue(0);
-  mon->PBProgress->Show();
+  mon->PBProgress->Restart(maximum);
   mon->SetProgressText(text);
   mon->PBOk->setEnabled(false);
   mon->STIJ->setText(QString());

@@ -112,6 +112,13 @@ void MW::ScanInParallel(const ScanGrid& grid, ScanTally& tally) {
   auto passStop = [&] {
     if ((stopRequested_ || storeFailed_) && !job.StopRequested()) job.RequestStop();
   };
+  // The bar counts the stored points and shows besides what the workers computed beyond
+  // them, the trajectories after the awaited one included, so that it moves while the
+  // first ones are awaited and does not go back as the store takes their points over.
+  auto showBar = [&] {
+    mon->PBProgress->SetAhead(job.ComputedPoints() - consumedPoints);
+    mon->PBProgress->Show();
+  };
   for (const ScanGrid::Cell& c : grid.cells) {
     passStop();
     if (storeFailed_) break;
@@ -125,16 +132,11 @@ void MW::ScanInParallel(const ScanGrid& grid, ScanTally& tally) {
     const size_t k = static_cast<size_t>(c.trajectory);
     const int32_t barBefore = mon->PBProgress->Value();
     while (!job.WaitFinished(k, 10)) {
-      // The bar counts what the workers computed beyond what is stored.
-      const int64_t ahead = job.ComputedPoints() - consumedPoints;
-      mon->PBProgress->SetValue(static_cast<int32_t>(
-          std::min<int64_t>(int64_t{barBefore} + ahead, std::numeric_limits<int32_t>::max())));
-      mon->PBProgress->Show();
+      showBar();
       mon->NoteProgress(false);
       platform::YieldPoll();
       passStop();
     }
-    mon->PBProgress->SetValue(barBefore);
     const std::vector<engine::SectionPoint>& pts = job.Points(k);
     // A worker that could not have the memory for this trajectory's points ends the
     // scan here, as a full store does: the points it computed are stored and drawn, the
@@ -165,7 +167,7 @@ void MW::ScanInParallel(const ScanGrid& grid, ScanTally& tally) {
       mon->PBProgress->SetValue(ToInt32(static_cast<double>(barBefore) + ExpectedPoints()));
     job.Release(k);
     STMousePos->setText(SabirTarvelo::StrNumberOfDotsInMemory + QString::number(NbrOfNotedPoints));
-    mon->PBProgress->Show();
+    showBar();
     if (mon->DueForRepaint()) mon->NoteProgress(true);
     if (sinceCanvas.elapsed() >= 100) {
       sinceCanvas.restart();
@@ -261,6 +263,9 @@ void MW::DoScanAction() {
   } catch (const std::system_error&) {
     storeFailed_ = true;
   }
+  // What the workers computed and the store did not take (a scan cut short) is ahead of
+  // nothing now; the bar stays where it got.
+  Monitor::Get()->PBProgress->SetAhead(0);
 
   // The line names the final time of every trajectory; a scan that ended before all of
   // them got there says how many did, and trajectories cut short say so.

@@ -28,9 +28,10 @@ constexpr int kTextTop = 14, kTextHeight = 141, kBarTop = 167, kButtonsTop = 202
 
 void MonitorProgressBar::Show() {
   // The bar shows full once the count passes its maximum (possible whenever Omega > 1).
-  int32_t shown = value_;
-  if (shown > maximum()) shown = maximum();
-  if (shown < minimum()) shown = minimum();
+  const int64_t wanted = std::clamp<int64_t>(int64_t{value_} + ahead_, minimum(), maximum());
+  int32_t shown = static_cast<int32_t>(wanted);
+  // During a run the user sees the bar go one way only.
+  if (shown < shown_ && platform::RunInProgress()) shown = shown_;
   if (shown != shown_) {
     shown_ = shown;
     // During a run the window's throttled repaint, and the one at the end, paint the
@@ -38,6 +39,14 @@ void MonitorProgressBar::Show() {
     // yields paint it again.
     if (!platform::RunInProgress()) update();
   }
+}
+
+void MonitorProgressBar::Restart(int32_t maximum) {
+  setMaximum(maximum < 0 ? 0 : maximum);
+  value_ = 0;
+  ahead_ = 0;
+  shown_ = 0;
+  if (!platform::RunInProgress()) update();
 }
 
 void MonitorProgressBar::paintEvent(QPaintEvent*) {
@@ -48,11 +57,6 @@ void MonitorProgressBar::paintEvent(QPaintEvent*) {
   initStyleOption(&option);
   option.progress = shown_;
   painter.drawControl(QStyle::CE_ProgressBar, option);
-}
-
-void MonitorProgressBar::SetMaximum(int32_t m) {
-  setMaximum(m < 0 ? 0 : m);
-  Show();
 }
 
 Monitor* Monitor::Get() {

@@ -15,6 +15,9 @@ class QLabel;
 class QPushButton;
 
 // A progress bar that keeps the value it is given, also above its maximum (shown full).
+// During a run what it shows only grows: a count that is set back (a trajectory that
+// fills its share exactly after counting a point more, the scan's work in flight taken
+// over by the store) leaves the bar where it got.
 class MonitorProgressBar : public QProgressBar {
   Q_OBJECT
  public:
@@ -22,13 +25,19 @@ class MonitorProgressBar : public QProgressBar {
   // The value changes at once; the bar shows it at the next Show().
   void SetValue(int32_t v) { value_ = v; }
   int32_t Value() const { return value_; }
-  void SetMaximum(int32_t m);
+  // Work done beyond the value that the value does not count yet (a scan's points
+  // computed by the workers ahead of the store): shown, not counted.
+  void SetAhead(int64_t ahead) { ahead_ = ahead < 0 ? 0 : ahead; }
+  int64_t Ahead() const { return ahead_; }
   int32_t Maximum() const { return maximum(); }
-  // Takes the value for display. Unlike QProgressBar::setValue it never paints on the
-  // spot: during a run the window's throttled repaint (Monitor::NoteProgress) shows it;
-  // outside a run it asks for a paint of the bar.
+  // A new run's bar: this maximum, empty, nothing ahead.
+  void Restart(int32_t maximum);
+  // Takes the value (and the work ahead) for display. Unlike QProgressBar::setValue it
+  // never paints on the spot: during a run the window's throttled repaint
+  // (Monitor::NoteProgress) shows it; outside a run it asks for a paint of the bar.
   void Show();
-  // The value the bar paints (the value, within 0 .. maximum).
+  // The value the bar paints (the value and the work ahead, within 0 .. maximum; during
+  // a run never less than it painted before).
   int32_t Shown() const { return shown_; }
 
  protected:
@@ -36,6 +45,7 @@ class MonitorProgressBar : public QProgressBar {
 
  private:
   int32_t value_ = 0;
+  int64_t ahead_ = 0;
   int32_t shown_ = 0;
 };
 

@@ -65,14 +65,14 @@ class PhaseSpaceTest : public ::testing::Test {
     QApplication::processEvents();
   }
   // Runs `act` once, from the event processing of the next run, once the progress bar
-  // counts `points` points of it.
+  // counts `points` points of it (a scan's points computed ahead of the store included).
   void During(int32_t points, std::function<void()> act) {
     done_ = false;
     QObject::disconnect(&probe_, nullptr, nullptr, nullptr);
     probe_.setInterval(0);
     QObject::connect(&probe_, &QTimer::timeout, [this, points, act] {
-      if (done_ || !platform::RunInProgress() || Monitor::Get()->PBProgress->Value() < points)
-        return;
+      const MonitorProgressBar* bar = Monitor::Get()->PBProgress;
+      if (done_ || !platform::RunInProgress() || bar->Value() + bar->Ahead() < points) return;
       done_ = true;
       act();
     });

@@ -322,7 +322,7 @@ TEST_F(MWCore, RedrawRefusesEmptyStoresAndUndrawableViews) {
 // QProgressBar's own value says; a value above the maximum shows a full bar.
 TEST_F(MWCore, ProgressBarPaintsTheValueItShows) {
   MonitorProgressBar* bar = Monitor::Get()->PBProgress;
-  bar->SetMaximum(100);
+  bar->Restart(100);
   auto picture = [&](int32_t v) {
     bar->SetValue(v);
     bar->Show();

@@ -240,3 +240,71 @@ TEST_F(ParallelScan, RefusedWorkerThreadsGiveTheOneThreadScan) {
   }
   EXPECT_TRUE(boxes.shown.empty());
 }
+
+// What the progress bar paints during a scan, read at every paint of the bar: it only
+// grows, on worker threads and on this thread, whether the scan runs its course (then
+// it ends full) or is stopped with Escape (then it stays where it got). The workers run
+// ahead of the store, finishing trajectories out of grid order; the bar counts their
+// points before the store takes them over, and must not drop them as it does.
+TEST_F(ParallelScan, TheScansProgressBarOnlyGrows) {
+  class PaintLog : public QObject {
+   public:
+    std::vector<int32_t> shown;
+    bool eventFilter(QObject* o, QEvent* e) override {
+      if (e->type() == QEvent::Paint)
+        shown.push_back(static_cast<MonitorProgressBar*>(o)->Shown());
+      return false;
+    }
+  };
+  struct Case {
+    const char* name;
+    int workers;   // negative: one trajectory after the other on this thread
+    bool stop;
+  } cases[] = {
+      {"on every core, whole", 0, false},
+      {"on two workers, whole", 2, false},
+      {"on this thread, whole", -1, false},
+      {"on every core, stopped", 0, true},
+      {"on this thread, stopped", -1, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (MW* old = MW::Existing()) delete old;
+    App* a = App::Get();
+    a->SetSimulationDefaults();
+    // A grid of 16 x 16 at the values at start: the workers' batches end together, and
+    // the store takes each one over for long enough that the bar is painted meanwhile.
+    a->NSamples = 16;
+    mw = MW::Get();
+    mw->show();
+    FirstRun();
+    const int32_t pointsOfOne = mw->NbrOfNotedPoints;
+    MonitorProgressBar* bar = Monitor::Get()->PBProgress;
+    PaintLog log;
+    bar->installEventFilter(&log);
+    // Escape once the store holds three of the 128 trajectories that run (x > 0), the
+    // bar having counted the 128 grid points left of x = 0 at once.
+    if (c.stop)
+      During((128 + 3) * pointsOfOne, [this] { QTest::keyClick(mw, Qt::Key_Escape); });
+    MW::ScanWorkers = c.workers;
+    mw->DoScanAction();
+    MW::ScanWorkers = 0;
+    probe_.stop();
+    QApplication::processEvents();   // the bar's paints asked for once the run ended
+    bar->removeEventFilter(&log);
+    ASSERT_GE(log.shown.size(), 3u);
+    for (size_t i = 1; i < log.shown.size(); ++i)
+      ASSERT_GE(log.shown[i], log.shown[i - 1])
+          << "paint " << i << " of " << log.shown.size() << " of a bar of " << bar->Maximum();
+    EXPECT_EQ(log.shown.back(), bar->Shown());
+    if (c.stop) {
+      ASSERT_TRUE(Acted());
+      EXPECT_TRUE(mw->LastRunStopped());
+      EXPECT_GT(bar->Shown(), 0);
+      EXPECT_LT(bar->Shown(), bar->Maximum());
+    } else {
+      EXPECT_FALSE(mw->LastRunStopped());
+      EXPECT_EQ(bar->Shown(), bar->Maximum());
+    }
+  }
+}
