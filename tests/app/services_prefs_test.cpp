@@ -2,6 +2,7 @@
 // files, failed writes, the leftovers of killed writes, two instances writing and
 // starting at once, two instances each changing its own values, and the file-error
 // messages.
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
@@ -988,8 +989,11 @@ TEST_F(PrefsFile, OkInTheDialogKeepsWhatAnotherCopyChoseMeanwhile) {
   EXPECT_EQ(app->Orientation, 2);
 }
 
-// The user's keys in the language pop-up, each a choice of a row.
+// The user's keys in the language pop-up, each a choice of a row. A person comes to the
+// pop-up long after any letter typed in an earlier showing: its search by typed letters
+// starts afresh, as it does after such a pause.
 void PickLanguage(PrefsDlg* d, std::initializer_list<Qt::Key> keys) {
+  d->PPLangage->view()->keyboardSearch(QString());
   d->PPLangage->setFocus();
   for (Qt::Key k : keys) QTest::keyClick(d->PPLangage, k);
 }
@@ -1075,6 +1079,69 @@ TEST_F(PrefsFile, TheLanguageChoiceGoesOnTheFileWhole) {
           << "system " << next;
       EXPECT_EQ(AutoLangModule::Automatic, c.line13 == "1") << "system " << next;
     }
+  }
+}
+
+// A language picked by name goes on the file with the write that follows the pick, and
+// with that write only: the other copy may choose another language later, and this
+// copy's next write, for anything else, keeps that later choice and the other copy's
+// other values. This copy's window goes on in the language its user picked.
+TEST_F(PrefsFile, ALanguagePickedOnceIsWrittenOnce) {
+  struct Case {
+    const char* name;
+    std::function<void(App*)> writeAgain;   // this copy's later write, of something else
+    QByteArray expected;
+  };
+  const Case cases[] = {
+      {"the user unticks \"Check for updates at start\" in the dialog",
+       [](App* a) {
+         ASSERT_TRUE(InPreferencesDialog(a, [](PrefsDlg* d) {
+           QTest::mouseClick(d->CBUpdAtStart, Qt::LeftButton, {}, QPoint(8, 10));
+           QTest::mouseClick(d->PBOk, Qt::LeftButton);
+         }));
+       },
+       "PrefsVersion\n2\nRef Length\n150.00000\nUnits\n1\nLangage\n0\nOrientation\n2\n"
+       "CheckAtStart\nfalse\n0\n"},
+      {"the page set-up writes portrait",
+       [](App* a) {
+         a->Orientation = 1;
+         EXPECT_TRUE(a->WritePreferences());
+       },
+       "PrefsVersion\n2\nRef Length\n150.00000\nUnits\n1\nLangage\n0\nOrientation\n1\n"
+       "CheckAtStart\ntrue\n0\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    App::ResetForTests();
+    SetUp();   // the system speaks French, and the program follows it
+    WritePrefsBytes(WithLine(13, "1"));
+    platform::MsgBoxRecorder boxes;
+    app->ReadPreferences();
+    SabirBasic::SetLangage();
+    ASSERT_EQ(SabirBasic::Langage, 1);
+    // The user confirms French by its name: from now on French, whatever the system.
+    ASSERT_TRUE(InPreferencesDialog(app, [](PrefsDlg* d) {
+      PickLanguage(d, {Qt::Key_F});   // "Français"
+      EXPECT_EQ(d->PPLangage->currentText(), SabirBasic::FrenchLangage);
+      QTest::mouseClick(d->PBOk, Qt::LeftButton);
+    }));
+    ASSERT_EQ(LineOf(PrefsBytes(), 8), "1");
+    ASSERT_EQ(LineOf(PrefsBytes(), 13), "0");
+
+    // The other copy's user then chooses English, a length of 150 mm and inches.
+    OtherCopyWrites(PrefsPath(), {{4, "150.00000"}, {6, "1"}, {8, "0"}, {13, "0"}});
+    c.writeAgain(app);
+    EXPECT_TRUE(boxes.shown.empty());
+    EXPECT_EQ(PrefsBytes().toStdString(), c.expected.toStdString());
+    EXPECT_EQ(SabirBasic::Langage, 1);
+    EXPECT_FALSE(AutoLangModule::Automatic);
+
+    // The next start speaks English, on this French system too.
+    App::ResetForTests();
+    SetUp();
+    app->ReadPreferences();
+    EXPECT_EQ(SabirBasic::Langage, 0);
+    EXPECT_FALSE(AutoLangModule::Automatic);
   }
 }
 
