@@ -3,14 +3,12 @@
 // starting at once, two instances each changing its own values, and the file-error
 // messages.
 #include <QAbstractItemView>
-#include <QApplication>
 #include <QCheckBox>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QTest>
-#include <QTimer>
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -929,31 +927,6 @@ void OtherCopyWrites(const QString& path, std::initializer_list<std::pair<int, Q
   f.write(text.join('\n'));
 }
 
-// Shows the real Preferences dialog in its real modal loop and lets `user` play the
-// user's part in it, up to the button that closes it. False when no dialog was shown.
-bool InPreferencesDialog(App* app, const std::function<void(PrefsDlg*)>& user) {
-  bool seen = false;
-  // A dialog left open would hang the test; the guard ends with this showing, so that it
-  // closes no dialog of a later test.
-  QTimer guard;
-  guard.setSingleShot(true);
-  QObject::connect(&guard, &QTimer::timeout, [] {
-    if (QWidget* d = QApplication::activeModalWidget()) d->close();
-  });
-  guard.start(5000);
-  QTimer play;   // likewise: it can never run after this showing
-  play.setSingleShot(true);
-  QObject::connect(&play, &QTimer::timeout, [&] {
-    auto* d = qobject_cast<PrefsDlg*>(QApplication::activeModalWidget());
-    if (!d) return;
-    seen = true;
-    user(d);
-  });
-  play.start(0);
-  EXPECT_FALSE(app->_AidePreferences_Action());
-  return seen;
-}
-
 // This copy started before the other one chose French, a reference length of 150 mm and
 // portrait; this copy's user then only unticks "Check for updates at start" in the
 // Preferences dialog and presses OK. The file holds both copies' choices, and this
@@ -1059,7 +1032,7 @@ TEST_F(PrefsFile, TheLanguageChoiceGoesOnTheFileWhole) {
     app->ReadPreferences();
     SabirBasic::SetLangage();
     if (!std::empty(c.other)) OtherCopyWrites(PrefsPath(), c.other);
-    ASSERT_TRUE(InPreferencesDialog(app, c.user)) << "the Preferences dialog was not shown modally";
+    ASSERT_TRUE(InPreferencesDialog(app, c.user));
     // A later write of something else (the page set-up's, say) changes nothing of it.
     EXPECT_TRUE(app->WritePreferences());
     EXPECT_TRUE(boxes.shown.empty());
