@@ -7,6 +7,8 @@
 #include <QTemporaryDir>
 
 #include "app/App.h"
+#include "modal_dialog.h"
+#include "numfields/PrefsDlg.h"
 #include "platform/FileRef.h"
 #include "platform/MsgBox.h"
 #include "platform/Seams.h"
@@ -55,3 +57,10 @@ class ServicesTest : public ::testing::Test {
   QTemporaryDir dir;
   App* app = nullptr;
 };
+
+// Shows the real Preferences dialog in its real modal loop and lets `user` play the
+// user's part in it, up to the button that closes it. False, with the failure said,
+// when no such dialog was shown.
+inline bool InPreferencesDialog(App* app, const std::function<void(PrefsDlg*)>& user) {
+  return InModalDialog<PrefsDlg>([app] { EXPECT_FALSE(app->_AidePreferences_Action()); }, user);
+}

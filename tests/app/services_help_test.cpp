@@ -4,7 +4,6 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTest>
-#include <QTimer>
 #include <QWindow>
 #include <functional>
 #include <vector>
@@ -20,6 +19,7 @@
 #include "update/AboutDlg.h"
 
 #include "platform/Resources.h"
+#include "modal_dialog.h"
 #include "services_fixture.h"
 
 namespace {
@@ -180,15 +180,13 @@ TEST_F(Help, F1RunsTheHelpCommandInEveryWindow) {
 
   // A modal dialog in its own loop: the about box, whose text points to F1.
   EXPECT_TRUE(SabirBasic::AboutStr.contains("F1"));
-  QPointer<AboutDlg> box = AboutDlg::Get();
-  QTimer::singleShot(0, [&] {
-    if (!box) return;
-    box->activateWindow();
-    EXPECT_TRUE(QTest::qWaitForWindowActive(box));
-    QTest::keyClick(box->windowHandle(), Qt::Key_F1);
-    box->PBOk->click();
-  });
-  app->_AideApropos_Action();
+  EXPECT_TRUE(InModalDialog<AboutDlg>([&] { app->_AideApropos_Action(); },
+                                      [](AboutDlg* box) {
+                                        box->activateWindow();
+                                        EXPECT_TRUE(QTest::qWaitForWindowActive(box));
+                                        QTest::keyClick(box->windowHandle(), Qt::Key_F1);
+                                        box->PBOk->click();
+                                      }));
   EXPECT_EQ(events.size(), 3u);
   // Other keys, and F1 with a modifier, are not the help key.
   QTest::keyClick(mw->windowHandle(), Qt::Key_F2);
@@ -229,18 +227,16 @@ std::vector<HelpField> FieldsNamed(const QString& help, const QString& label, in
 
 // Runs the dialog that a click on `button` opens, looks at its fields while it is shown,
 // and closes it with Cancel, as a user who only looks.
-void LookAtDialog(QPushButton* button, const std::function<QDialog*()>& dialog,
-                  const std::function<void(QDialog*)>& look) {
-  bool looked = false;
-  QTimer::singleShot(0, [&] {
-    QDialog* d = dialog();
-    if (!d || !d->isVisible()) return;
-    look(d);
-    looked = true;
-    d->findChild<QPushButton*>(QStringLiteral("PBCancel"))->click();
-  });
-  button->click();
-  EXPECT_TRUE(looked);
+template <class Dialog>
+void LookAtDialog(QPushButton* button, const std::function<void(QDialog*)>& look) {
+  EXPECT_TRUE(InModalDialog<Dialog>([button] { button->click(); },
+                                    [&look](Dialog* d) {
+                                      EXPECT_EQ(d, Dialog::Get());
+                                      look(d);
+                                      auto* cancel = d->template findChild<QPushButton*>(QStringLiteral("PBCancel"));
+                                      ASSERT_NE(cancel, nullptr);
+                                      cancel->click();
+                                    }));
 }
 
 // Every field of the parameters and scan dialogs is in the help under its label as the
@@ -273,9 +269,9 @@ TEST_F(Help, NamesEveryDialogFieldByItsLabelWithItsBounds) {
       }
     };
     MW* mw = MW::Get();
-    LookAtDialog(mw->PBParams, [] { return ParamDlg::Get(); }, look);
+    LookAtDialog<ParamDlg>(mw->PBParams, look);
     EXPECT_EQ(fields, 9);
-    LookAtDialog(mw->PBScanParams, [] { return ScanDlg::Get(); }, look);
+    LookAtDialog<ScanDlg>(mw->PBScanParams, look);
     EXPECT_EQ(fields, 10);
   }
 }

@@ -2,14 +2,13 @@
 // files, failed writes, the leftovers of killed writes, two instances writing and
 // starting at once, two instances each changing its own values, and the file-error
 // messages.
-#include <QApplication>
+#include <QAbstractItemView>
 #include <QCheckBox>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QTest>
-#include <QTimer>
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -928,31 +927,6 @@ void OtherCopyWrites(const QString& path, std::initializer_list<std::pair<int, Q
   f.write(text.join('\n'));
 }
 
-// Shows the real Preferences dialog in its real modal loop and lets `user` play the
-// user's part in it, up to the button that closes it. False when no dialog was shown.
-bool InPreferencesDialog(App* app, const std::function<void(PrefsDlg*)>& user) {
-  bool seen = false;
-  // A dialog left open would hang the test; the guard ends with this showing, so that it
-  // closes no dialog of a later test.
-  QTimer guard;
-  guard.setSingleShot(true);
-  QObject::connect(&guard, &QTimer::timeout, [] {
-    if (QWidget* d = QApplication::activeModalWidget()) d->close();
-  });
-  guard.start(5000);
-  QTimer play;   // likewise: it can never run after this showing
-  play.setSingleShot(true);
-  QObject::connect(&play, &QTimer::timeout, [&] {
-    auto* d = qobject_cast<PrefsDlg*>(QApplication::activeModalWidget());
-    if (!d) return;
-    seen = true;
-    user(d);
-  });
-  play.start(0);
-  EXPECT_FALSE(app->_AidePreferences_Action());
-  return seen;
-}
-
 // This copy started before the other one chose French, a reference length of 150 mm and
 // portrait; this copy's user then only unticks "Check for updates at start" in the
 // Preferences dialog and presses OK. The file holds both copies' choices, and this
@@ -988,8 +962,11 @@ TEST_F(PrefsFile, OkInTheDialogKeepsWhatAnotherCopyChoseMeanwhile) {
   EXPECT_EQ(app->Orientation, 2);
 }
 
-// The user's keys in the language pop-up, each a choice of a row.
+// The user's keys in the language pop-up, each a choice of a row. A person comes to the
+// pop-up long after any letter typed in an earlier showing: its search by typed letters
+// starts afresh, as it does after such a pause.
 void PickLanguage(PrefsDlg* d, std::initializer_list<Qt::Key> keys) {
+  d->PPLangage->view()->keyboardSearch(QString());
   d->PPLangage->setFocus();
   for (Qt::Key k : keys) QTest::keyClick(d->PPLangage, k);
 }
@@ -1055,7 +1032,7 @@ TEST_F(PrefsFile, TheLanguageChoiceGoesOnTheFileWhole) {
     app->ReadPreferences();
     SabirBasic::SetLangage();
     if (!std::empty(c.other)) OtherCopyWrites(PrefsPath(), c.other);
-    ASSERT_TRUE(InPreferencesDialog(app, c.user)) << "the Preferences dialog was not shown modally";
+    ASSERT_TRUE(InPreferencesDialog(app, c.user));
     // A later write of something else (the page set-up's, say) changes nothing of it.
     EXPECT_TRUE(app->WritePreferences());
     EXPECT_TRUE(boxes.shown.empty());
@@ -1075,6 +1052,69 @@ TEST_F(PrefsFile, TheLanguageChoiceGoesOnTheFileWhole) {
           << "system " << next;
       EXPECT_EQ(AutoLangModule::Automatic, c.line13 == "1") << "system " << next;
     }
+  }
+}
+
+// A language picked by name goes on the file with the write that follows the pick, and
+// with that write only: the other copy may choose another language later, and this
+// copy's next write, for anything else, keeps that later choice and the other copy's
+// other values. This copy's window goes on in the language its user picked.
+TEST_F(PrefsFile, ALanguagePickedOnceIsWrittenOnce) {
+  struct Case {
+    const char* name;
+    std::function<void(App*)> writeAgain;   // this copy's later write, of something else
+    QByteArray expected;
+  };
+  const Case cases[] = {
+      {"the user unticks \"Check for updates at start\" in the dialog",
+       [](App* a) {
+         ASSERT_TRUE(InPreferencesDialog(a, [](PrefsDlg* d) {
+           QTest::mouseClick(d->CBUpdAtStart, Qt::LeftButton, {}, QPoint(8, 10));
+           QTest::mouseClick(d->PBOk, Qt::LeftButton);
+         }));
+       },
+       "PrefsVersion\n2\nRef Length\n150.00000\nUnits\n1\nLangage\n0\nOrientation\n2\n"
+       "CheckAtStart\nfalse\n0\n"},
+      {"the page set-up writes portrait",
+       [](App* a) {
+         a->Orientation = 1;
+         EXPECT_TRUE(a->WritePreferences());
+       },
+       "PrefsVersion\n2\nRef Length\n150.00000\nUnits\n1\nLangage\n0\nOrientation\n1\n"
+       "CheckAtStart\ntrue\n0\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    App::ResetForTests();
+    SetUp();   // the system speaks French, and the program follows it
+    WritePrefsBytes(WithLine(13, "1"));
+    platform::MsgBoxRecorder boxes;
+    app->ReadPreferences();
+    SabirBasic::SetLangage();
+    ASSERT_EQ(SabirBasic::Langage, 1);
+    // The user confirms French by its name: from now on French, whatever the system.
+    ASSERT_TRUE(InPreferencesDialog(app, [](PrefsDlg* d) {
+      PickLanguage(d, {Qt::Key_F});   // "Français"
+      EXPECT_EQ(d->PPLangage->currentText(), SabirBasic::FrenchLangage);
+      QTest::mouseClick(d->PBOk, Qt::LeftButton);
+    }));
+    ASSERT_EQ(LineOf(PrefsBytes(), 8), "1");
+    ASSERT_EQ(LineOf(PrefsBytes(), 13), "0");
+
+    // The other copy's user then chooses English, a length of 150 mm and inches.
+    OtherCopyWrites(PrefsPath(), {{4, "150.00000"}, {6, "1"}, {8, "0"}, {13, "0"}});
+    c.writeAgain(app);
+    EXPECT_TRUE(boxes.shown.empty());
+    EXPECT_EQ(PrefsBytes().toStdString(), c.expected.toStdString());
+    EXPECT_EQ(SabirBasic::Langage, 1);
+    EXPECT_FALSE(AutoLangModule::Automatic);
+
+    // The next start speaks English, on this French system too.
+    App::ResetForTests();
+    SetUp();
+    app->ReadPreferences();
+    EXPECT_EQ(SabirBasic::Langage, 0);
+    EXPECT_FALSE(AutoLangModule::Automatic);
   }
 }
 

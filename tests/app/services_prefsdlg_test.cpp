@@ -15,15 +15,10 @@ class PrefsCommand : public ServicesTest {
     AppSvc::PageSetupMaker() = nullptr;
     ServicesTest::TearDown();
   }
-  // Shows the dialog through `drive`, which plays the user's part.
-  void Run(std::function<void(PrefsDlg*)> drive) {
-    platform::hooks().showModal = [drive](QDialog* d) {
-      auto* dlg = qobject_cast<PrefsDlg*>(d);
-      EXPECT_NE(dlg, nullptr);
-      if (dlg) drive(dlg);
-      return 0;
-    };
-    EXPECT_FALSE(app->_AidePreferences_Action());
+  // Shows the dialog in its own modal loop; `drive` plays the user's part.
+  void Run(const std::function<void(PrefsDlg*)>& drive) {
+    platform::hooks().showModal = nullptr;
+    EXPECT_TRUE(InPreferencesDialog(app, drive));
   }
 };
 

@@ -1,6 +1,5 @@
 // Page setup and printing: the page values in each orientation, the fall-back page,
 // the placement of the picture on the page, and a real one-page print to a PDF file.
-#include <QApplication>
 #include <QBuffer>
 #include <QImageWriter>
 #include <QComboBox>
@@ -704,12 +703,8 @@ TEST_F(Printing, ThePrintDialogPrintsToTheFileTheUserTypes) {
   mw->STError->setText("Omega = +01.01000");
   const QString chosen = dir.path() + "/typed.pdf";
   QString offered;
-  QTimer::singleShot(5000, [] {   // a dialog left open would hang the test
-    if (QWidget* d = QApplication::activeModalWidget()) d->close();
-  });
-  QTimer::singleShot(0, [&] {
-    auto* d = qobject_cast<QPrintDialog*>(QApplication::activeModalWidget());
-    if (!d) return;
+  platform::MsgBoxRecorder boxes;
+  EXPECT_TRUE(InModalDialog<QPrintDialog>([&] { app->DoPrint(); }, [&](QPrintDialog* d) {
     if (auto* printers = d->findChild<QComboBox*>("printers")) offered = printers->currentText();
     auto* file = d->findChild<QLineEdit*>("filename");
     if (!file) return d->reject();
@@ -717,9 +712,7 @@ TEST_F(Printing, ThePrintDialogPrintsToTheFileTheUserTypes) {
     file->selectAll();
     QTest::keyClicks(file, chosen);
     QTest::keyClick(file, Qt::Key_Return);
-  });
-  platform::MsgBoxRecorder boxes;
-  app->DoPrint();
+  }));
   EXPECT_TRUE(boxes.shown.empty());
   EXPECT_FALSE(offered.isEmpty());
   QFile f(chosen);

@@ -1,6 +1,5 @@
 // Saving the picture: the information line above the saved plot, the proposed name, the
 // JPEG written and the name remembered, and the failures.
-#include <QApplication>
 #include <QDir>
 #include <cerrno>
 #include <QFileDialog>
@@ -8,7 +7,6 @@
 #include <QFontMetricsF>
 #include <QLineEdit>
 #include <QTest>
-#include <QTimer>
 #include <QImageReader>
 #include <QLabel>
 
@@ -242,14 +240,8 @@ TEST_F(SavePicture, TheRealDialogOffersJpegAndRemembersTheFolder) {
     QString folder, name;
   };
   std::vector<Seen> seen;
-  const auto typeInDialog = [&](const QString& typed) {
-    // A dialog left open would hang the test: it is closed after a while.
-    QTimer::singleShot(5000, [] {
-      if (QWidget* d = QApplication::activeModalWidget()) d->close();
-    });
-    QTimer::singleShot(0, [&, typed] {
-      auto* d = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-      if (!d) return;
+  const auto saveTyping = [&](const QString& typed) {
+    EXPECT_TRUE(InModalDialog<QFileDialog>([&] { app->DoSavePicture(); }, [&](QFileDialog* d) {
       auto* edit = d->findChild<QLineEdit*>("fileNameEdit");
       seen.push_back({d->nameFilters(), d->directory().absolutePath(), edit ? edit->text() : QString()});
       if (typed.isEmpty() || !edit) {
@@ -260,13 +252,12 @@ TEST_F(SavePicture, TheRealDialogOffersJpegAndRemembersTheFolder) {
       edit->selectAll();
       QTest::keyClicks(edit, typed);
       QTest::keyClick(edit, Qt::Key_Return);
-    });
+    }));
   };
   // The first dialog opens in the home folder.
   const QByteArray home = qgetenv("HOME");
   qputenv("HOME", QFile::encodeName(pictures.path()));
-  typeInDialog("phase");
-  app->DoSavePicture();
+  saveTyping("phase");
   qputenv("HOME", home);
   ASSERT_EQ(seen.size(), 1u);
   EXPECT_TRUE(seen[0].filters.join(";").contains("*.jpg"));
@@ -275,8 +266,7 @@ TEST_F(SavePicture, TheRealDialogOffersJpegAndRemembersTheFolder) {
   EXPECT_EQ(app->CurrentPictureFileName, "phase.jpg");
 
   // The next dialog opens in that folder with that name; cancelling writes nothing.
-  typeInDialog(QString());
-  app->DoSavePicture();
+  saveTyping(QString());
   ASSERT_EQ(seen.size(), 2u);
   EXPECT_EQ(seen[1].folder, QDir(pictures.path()).absolutePath());
   EXPECT_EQ(seen[1].name, "phase.jpg");
