@@ -7,7 +7,6 @@
 #include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QComboBox>
-#include <QLabel>
 #include <QPushButton>
 #include <QScreen>
 #include <algorithm>
@@ -15,20 +14,13 @@
 #include <vector>
 
 #include "PhaseSpaceFixture.h"
+#include "label_drawing.h"
 #include "line_breaks.h"
 #include "engine/ScanJob.h"
 #include "numfields/PrefsDlg.h"
 #include "platform/TextWrap.h"
 
 namespace {
-
-// The dark pixels of `image` outside `r`.
-int InkOutside(const QImage& image, const QRect& r) {
-  int dark = 0;
-  for (int y = 0; y < image.height(); ++y)
-    for (int x = 0; x < image.width(); ++x) dark += !r.contains(x, y) && qGray(image.pixel(x, y)) < 160;
-  return dark;
-}
 
 class InfoLine : public PhaseSpaceTest {
  protected:
@@ -171,17 +163,8 @@ TEST_F(InfoLine, ShowsWholeOnTheRealScreensAsItsLinesRead) {
 
         // Drawn where the label says, as a plain label there draws it; nothing elsewhere.
         ASSERT_TRUE(label->contentsRect().contains(shown.rect));
-        QLabel plain(mw->centralWidget());
-        plain.setFont(shown.font);
-        plain.setAlignment(label->alignment());
-        plain.setAutoFillBackground(true);
-        plain.setStyleSheet(label->styleSheet());
-        plain.setGeometry(shown.rect.translated(label->pos()));
-        plain.setText(shown.lines.join(u'\n'));
-        plain.show();
-        const QImage expected = plain.grab().toImage();
         const QImage seen = label->grab(shown.rect).toImage();
-        EXPECT_EQ(seen, expected);
+        EXPECT_EQ(seen, PlainLabelDrawing(*label, shown));
         EXPECT_EQ(InkOutside(label->grab().toImage(), shown.rect), 0);
         // And something is written.
         int dark = 0;
