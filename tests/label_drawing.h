@@ -4,6 +4,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QRect>
+#include <ostream>
 
 #include "platform/TextWrap.h"
 
@@ -13,6 +14,21 @@ inline int InkOutside(const QImage& image, const QRect& r) {
   for (int y = 0; y < image.height(); ++y)
     for (int x = 0; x < image.width(); ++x) dark += !r.contains(x, y) && qGray(image.pixel(x, y)) < 160;
   return dark;
+}
+
+// The smallest rectangle that holds every dark pixel of `image` (those InkOutside counts);
+// an empty one when there are none.
+inline QRect InkRect(const QImage& image) {
+  QRect ink;
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x)
+      if (qGray(image.pixel(x, y)) < 160) ink |= QRect(x, y, 1, 1);
+  return ink;
+}
+
+// A rectangle as failures show it: x, y, width, height.
+inline void PrintTo(const QRect& r, std::ostream* os) {
+  *os << "(" << r.x() << ", " << r.y() << ", " << r.width() << ", " << r.height() << ")";
 }
 
 // What a plain label beside `label` draws of `shown` (lines that `label` shows, in their
