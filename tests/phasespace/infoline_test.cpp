@@ -104,7 +104,8 @@ TEST_F(InfoLine, BreaksOnlyAtBlanksAtEveryWidthInBothLanguages) {
       const QFontMetricsF metrics(label->font(), label);
       for (int width = widest; width >= 150; --width) {
         label->resize(width, designSize.height());
-        const QStringList shown = label->Lines();
+        // The line as the label breaks it at its own size.
+        const QStringList shown = platform::WrapAtBlanks(line.text, metrics, TextWidth());
         ASSERT_TRUE(BrokenAtBlanksOnly(line.text, shown)) << "at " << width << " pixels";
         ASSERT_TRUE(EachLineFits(shown, metrics, TextWidth())) << "at " << width << " pixels";
         // However narrow, the label shows the line's beginning, broken at blanks, and

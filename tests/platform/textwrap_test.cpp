@@ -101,11 +101,10 @@ TEST_F(Label, KeepsItsTextAndBreaksItAtItsWidth) {
     // As high as the lines need at this width, whatever the font.
     label->setGeometry(0, 0, width, Height(platform::WrapAtBlanks(text, m, width).size()));
     EXPECT_EQ(label->text(), text);
-    EXPECT_EQ(label->Lines(), platform::WrapAtBlanks(text, m, width));
     const platform::WrapAtBlanksLabel::Shown shown = label->ShownText();
     EXPECT_TRUE(shown.whole);
     EXPECT_EQ(shown.font, label->font());
-    EXPECT_EQ(shown.lines, label->Lines());
+    EXPECT_EQ(shown.lines, platform::WrapAtBlanks(text, m, width));
   }
 }
 
