@@ -59,11 +59,6 @@ QRect WrapAtBlanksLabel::TextRect() const {
   return contentsRect().adjusted(m, m, -m, -m);
 }
 
-QStringList WrapAtBlanksLabel::Lines() const {
-  return WrapAtBlanks(text(), QFontMetricsF(font(), const_cast<WrapAtBlanksLabel*>(this)),
-                      TextRect().width());
-}
-
 namespace {
 
 // The font one step smaller than `f`: a point smaller, or a pixel for a font sized in

@@ -35,8 +35,6 @@ class WrapAtBlanksLabel : public QLabel {
   Q_OBJECT
  public:
   explicit WrapAtBlanksLabel(QWidget* parent = nullptr);
-  // Every line of the text at the label's present width, in its own font.
-  QStringList Lines() const;
   // What is drawn: the lines, in the font they are drawn in; whole when they are the
   // whole text, else the first lines of it, the last one cut and ending in "…".
   struct Shown {
@@ -46,7 +44,6 @@ class WrapAtBlanksLabel : public QLabel {
     QRect rect;   // where the lines are drawn, as the label's alignment places them in it
   };
   Shown ShownText() const;
-  QStringList ShownLines() const { return ShownText().lines; }
   // The height the label needs to show its whole text at its present width, at the
   // smallest size it takes: at that height or more, nothing is cut.
   int HeightForWholeText() const;

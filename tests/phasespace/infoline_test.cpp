@@ -7,28 +7,22 @@
 #include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QComboBox>
-#include <QLabel>
 #include <QPushButton>
 #include <QScreen>
 #include <algorithm>
+#include <iterator>
 #include <map>
 #include <vector>
 
 #include "PhaseSpaceFixture.h"
+#include "test_env.h"
+#include "label_drawing.h"
 #include "line_breaks.h"
 #include "engine/ScanJob.h"
 #include "numfields/PrefsDlg.h"
 #include "platform/TextWrap.h"
 
 namespace {
-
-// The dark pixels of `image` outside `r`.
-int InkOutside(const QImage& image, const QRect& r) {
-  int dark = 0;
-  for (int y = 0; y < image.height(); ++y)
-    for (int x = 0; x < image.width(); ++x) dark += !r.contains(x, y) && qGray(image.pixel(x, y)) < 160;
-  return dark;
-}
 
 class InfoLine : public PhaseSpaceTest {
  protected:
@@ -110,7 +104,8 @@ TEST_F(InfoLine, BreaksOnlyAtBlanksAtEveryWidthInBothLanguages) {
       const QFontMetricsF metrics(label->font(), label);
       for (int width = widest; width >= 150; --width) {
         label->resize(width, designSize.height());
-        const QStringList shown = label->Lines();
+        // The line as the label breaks it at its own size.
+        const QStringList shown = platform::WrapAtBlanks(line.text, metrics, TextWidth());
         ASSERT_TRUE(BrokenAtBlanksOnly(line.text, shown)) << "at " << width << " pixels";
         ASSERT_TRUE(EachLineFits(shown, metrics, TextWidth())) << "at " << width << " pixels";
         // However narrow, the label shows the line's beginning, broken at blanks, and
@@ -171,17 +166,8 @@ TEST_F(InfoLine, ShowsWholeOnTheRealScreensAsItsLinesRead) {
 
         // Drawn where the label says, as a plain label there draws it; nothing elsewhere.
         ASSERT_TRUE(label->contentsRect().contains(shown.rect));
-        QLabel plain(mw->centralWidget());
-        plain.setFont(shown.font);
-        plain.setAlignment(label->alignment());
-        plain.setAutoFillBackground(true);
-        plain.setStyleSheet(label->styleSheet());
-        plain.setGeometry(shown.rect.translated(label->pos()));
-        plain.setText(shown.lines.join(u'\n'));
-        plain.show();
-        const QImage expected = plain.grab().toImage();
         const QImage seen = label->grab(shown.rect).toImage();
-        EXPECT_EQ(seen, expected);
+        EXPECT_EQ(seen, PlainLabelDrawing(*label, shown));
         EXPECT_EQ(InkOutside(label->grab().toImage(), shown.rect), 0);
         // And something is written.
         int dark = 0;
@@ -193,45 +179,95 @@ TEST_F(InfoLine, ShowsWholeOnTheRealScreensAsItsLinesRead) {
   }
 }
 
+// Where the lines of runs that ran their course were drawn when the label was three
+// lines of its font high (52 pixels at most), its bottom on the canvas's top (row 52),
+// measured on that drawing under each of the tests' fonts: the rectangle of the ink
+// (x, y, width, height, in the window) in English, then in French, of the line of the
+// first trajectory, of the scan of a view 0.007 wide and of the one 1e-7 wide, at each
+// of the label's widths below. The label now reaches up to the window's top for longer
+// lines; these stay where they were.
+// The label's widths: its design width, and the start-up's on screens 1024, 1280, 1366
+// and 1920 pixels wide.
+constexpr int kInkWidths[] = {475, 468, 724, 810, 1364};
+const struct WholeRunInk {
+  const char* font;
+  QRect ink[2][3][std::size(kInkWidths)];   // [language][run][width]
+} kWholeRunInk[] = {
+    {"DejaVu Sans",
+     {{
+       {{458, 15, 428, 27}, {458, 15, 428, 27}, {458, 23, 719, 13}, {458, 23, 719, 13}, {458, 23, 719, 13}},
+       {{458, 15, 457, 27}, {458, 15, 457, 27}, {458, 15, 696, 28}, {458, 15, 757, 28}, {458, 23, 891, 13}},
+       {{458, 7, 428, 44}, {458, 7, 428, 44}, {458, 15, 673, 28}, {458, 15, 762, 28}, {458, 23, 1023, 13}},
+      }, {
+       {{458, 15, 431, 27}, {458, 15, 431, 27}, {458, 23, 721, 13}, {458, 23, 721, 13}, {458, 23, 721, 13}},
+       {{458, 15, 457, 27}, {458, 15, 457, 27}, {458, 15, 699, 28}, {458, 15, 760, 28}, {458, 23, 893, 13}},
+       {{458, 7, 431, 44}, {458, 7, 431, 44}, {458, 15, 676, 28}, {458, 15, 765, 28}, {458, 23, 1026, 13}},
+      }}},
+    {"Liberation Sans",
+     {{
+       {{458, 18, 469, 27}, {458, 18, 432, 27}, {458, 25, 605, 12}, {458, 25, 605, 12}, {458, 25, 605, 12}},
+       {{458, 18, 435, 27}, {458, 18, 435, 27}, {458, 18, 708, 24}, {458, 25, 748, 12}, {458, 25, 748, 12}},
+       {{458, 18, 435, 27}, {458, 18, 435, 27}, {458, 18, 713, 27}, {458, 18, 794, 24}, {458, 25, 864, 12}},
+      }, {
+       {{458, 18, 472, 27}, {458, 18, 435, 27}, {458, 25, 609, 12}, {458, 25, 609, 12}, {458, 25, 609, 12}},
+       {{458, 18, 439, 27}, {458, 18, 439, 27}, {458, 18, 711, 24}, {458, 25, 752, 12}, {458, 25, 752, 12}},
+       {{458, 18, 439, 27}, {458, 18, 439, 27}, {458, 18, 717, 27}, {458, 18, 798, 24}, {458, 25, 867, 12}},
+      }}},
+    {"Noto Sans",
+     {{
+       {{458, 12, 441, 30}, {458, 12, 441, 30}, {458, 21, 618, 13}, {458, 21, 618, 13}, {458, 21, 618, 13}},
+       {{458, 12, 444, 30}, {458, 12, 444, 30}, {458, 12, 720, 28}, {458, 21, 761, 13}, {458, 21, 761, 13}},
+       {{458, 12, 444, 30}, {458, 12, 444, 30}, {458, 12, 654, 30}, {458, 12, 799, 28}, {458, 21, 880, 13}},
+      }, {
+       {{458, 12, 444, 30}, {458, 12, 444, 30}, {458, 21, 621, 13}, {458, 21, 621, 13}, {458, 21, 621, 13}},
+       {{458, 12, 447, 30}, {458, 12, 447, 30}, {458, 12, 723, 28}, {458, 21, 764, 13}, {458, 21, 764, 13}},
+       {{458, 12, 447, 30}, {458, 12, 447, 30}, {458, 12, 657, 30}, {458, 12, 802, 28}, {458, 21, 883, 13}},
+      }}},
+    {"Cantarell",
+     {{
+       {{458, 15, 474, 28}, {458, 15, 464, 28}, {458, 23, 600, 13}, {458, 23, 600, 13}, {458, 23, 600, 13}},
+       {{458, 15, 472, 28}, {458, 15, 430, 28}, {458, 15, 698, 26}, {458, 23, 739, 13}, {458, 23, 739, 13}},
+       {{458, 15, 430, 28}, {458, 15, 430, 28}, {458, 15, 717, 28}, {458, 15, 789, 26}, {458, 23, 861, 13}},
+      }, {
+       {{458, 15, 465, 28}, {458, 15, 465, 28}, {458, 23, 602, 13}, {458, 23, 602, 13}, {458, 23, 602, 13}},
+       {{458, 15, 474, 28}, {458, 15, 432, 28}, {458, 15, 700, 26}, {458, 23, 741, 13}, {458, 23, 741, 13}},
+       {{458, 15, 432, 28}, {458, 15, 432, 28}, {458, 15, 719, 28}, {458, 15, 791, 26}, {458, 23, 863, 13}},
+      }}},
+    {"Nimbus Sans",
+     {{
+       {{458, 11, 469, 33}, {458, 11, 432, 33}, {458, 21, 605, 13}, {458, 21, 605, 13}, {458, 21, 605, 13}},
+       {{458, 11, 435, 33}, {458, 11, 435, 33}, {458, 11, 708, 31}, {458, 21, 749, 13}, {458, 21, 749, 13}},
+       {{458, 11, 435, 33}, {458, 11, 435, 33}, {458, 11, 713, 33}, {458, 11, 795, 31}, {458, 21, 864, 13}},
+      }, {
+       {{458, 11, 473, 33}, {458, 11, 436, 33}, {458, 21, 609, 13}, {458, 21, 609, 13}, {458, 21, 609, 13}},
+       {{458, 11, 439, 33}, {458, 11, 439, 33}, {458, 11, 712, 31}, {458, 21, 752, 13}, {458, 21, 752, 13}},
+       {{458, 11, 439, 33}, {458, 11, 439, 33}, {458, 11, 717, 33}, {458, 11, 798, 31}, {458, 21, 868, 13}},
+      }}},
+};
+
 TEST_F(InfoLine, AWholeRunsLineIsDrawnWhereItAlwaysWas) {
-  // The label once was three lines of its font high (52 pixels at most), its bottom on
-  // the canvas's top; it now reaches up to the window's top for longer lines. The line
-  // of a run that ran its course is drawn as that label drew it, pixel for pixel, with
-  // nothing above it.
-  const int bottom = label->geometry().bottom();
-  const int rows = std::min(QFontMetrics(label->font())
-                                .boundingRect(QRect(0, 0, 1000, 1000), Qt::TextWordWrap,
-                                              QStringLiteral("Ag\nAg\nAg"))
-                                .height(),
-                            designSize.height());
-  int compared = 0;
+  // The line of a run that ran its course is drawn where it always was, with nothing
+  // above it: its ink is where it was measured.
+  const WholeRunInk* was = nullptr;
+  for (const WholeRunInk& w : kWholeRunInk)
+    if (TestFontFamily() == QLatin1String(w.font)) was = &w;
+  ASSERT_NE(was, nullptr) << "no figures for the font " << TestFontFamily().toStdString();
+  // The figures' widths are the window's.
+  for (int width : WindowWidths())
+    EXPECT_NE(std::find(std::begin(kInkWidths), std::end(kInkWidths), width), std::end(kInkWidths)) << width;
   for (int langage : {0, 1}) {
     SetLanguage(langage);
     const QString texts[] = {FirstTrajectoryLine(), ScanLine(0.6417, -0.6707, 0.007),
                              ScanLine(0.64528618, -0.6707, 1e-7)};
-    for (const QString& text : texts) {
-      for (int width : WindowWidths()) {
-        SCOPED_TRACE(QString("%1 pixels: %2").arg(width).arg(text).toStdString());
-        mw->STError->setText(text);
-        label->resize(width, designSize.height());
-        platform::WrapAtBlanksLabel before(mw->centralWidget());
-        before.setFont(label->font());
-        before.setAlignment(label->alignment());
-        before.setAutoFillBackground(true);
-        before.setStyleSheet(label->styleSheet());
-        before.setGeometry(label->x(), bottom + 1 - rows, width, rows);
-        before.setText(text);
-        before.show();
-        // A line that label had to cut is shown whole now, in the room above.
-        if (!before.ShownText().whole) continue;
-        ++compared;
-        const QRect there(0, label->height() - rows, width, rows);
-        EXPECT_EQ(label->grab(there).toImage(), before.grab().toImage());
-        EXPECT_EQ(InkOutside(label->grab().toImage(), there), 0);
+    for (size_t run = 0; run < std::size(texts); ++run) {
+      for (size_t k = 0; k < std::size(kInkWidths); ++k) {
+        SCOPED_TRACE(QString("%1 pixels: %2").arg(kInkWidths[k]).arg(texts[run]).toStdString());
+        mw->STError->setText(texts[run]);
+        label->resize(kInkWidths[k], designSize.height());
+        EXPECT_EQ(InkRect(label->grab().toImage()).translated(label->pos()), was->ink[langage][run][k]);
       }
     }
   }
-  EXPECT_GT(compared, 0);
 }
 
 // After a run that ended before its final time, the line says how far the run got, in

@@ -9,12 +9,11 @@
 #include <QFontMetrics>
 #include <QFontMetricsF>
 #include <QHelpEvent>
-#include <QImage>
-#include <QLabel>
 #include <QToolTip>
 #include <QWidget>
 #include <string>
 
+#include "label_drawing.h"
 #include "line_breaks.h"
 #include "platform/TextWrap.h"
 
@@ -102,11 +101,10 @@ TEST_F(Label, KeepsItsTextAndBreaksItAtItsWidth) {
     // As high as the lines need at this width, whatever the font.
     label->setGeometry(0, 0, width, Height(platform::WrapAtBlanks(text, m, width).size()));
     EXPECT_EQ(label->text(), text);
-    EXPECT_EQ(label->Lines(), platform::WrapAtBlanks(text, m, width));
     const platform::WrapAtBlanksLabel::Shown shown = label->ShownText();
     EXPECT_TRUE(shown.whole);
     EXPECT_EQ(shown.font, label->font());
-    EXPECT_EQ(shown.lines, label->Lines());
+    EXPECT_EQ(shown.lines, platform::WrapAtBlanks(text, m, width));
   }
 }
 
@@ -184,15 +182,10 @@ TEST_F(Label, DrawsWhatItShowsAndTellsTheWholeTextWhenCut) {
     SCOPED_TRACE(c.name);
     label->setGeometry(0, 0, c.width, c.lines > 0 ? Height(c.lines) : 3);
     const platform::WrapAtBlanksLabel::Shown shown = label->ShownText();
-    // Drawn as a label of those lines in that font shows them: from the top when cut.
-    QLabel plain(&window);
-    plain.setFont(shown.font);
-    plain.setAlignment(shown.whole ? label->alignment() : Qt::AlignLeft | Qt::AlignTop);
-    plain.setAutoFillBackground(true);
-    plain.setGeometry(label->geometry());
-    plain.setText(shown.lines.join(u'\n'));
-    plain.show();
-    EXPECT_EQ(label->grab().toImage(), plain.grab().toImage());
+    // Drawn as a label of those lines in that font shows them, over the label's whole
+    // height: from the top when cut.
+    ASSERT_EQ(shown.rect, label->rect());
+    EXPECT_EQ(label->grab().toImage(), PlainLabelDrawing(*label, shown));
     // The tooltip: the whole text while part of it is not shown, nothing otherwise.
     QToolTip::hideText();
     QHelpEvent help(QEvent::ToolTip, QPoint(1, 1), label->mapToGlobal(QPoint(1, 1)));
@@ -252,19 +245,8 @@ TEST_F(Label, GivesItsHomeLinesToTheTextsTheyHoldAndItsWholeHeightToLongerOnes) 
       EXPECT_EQ(shown.rect, all);
       EXPECT_EQ(shown.font.pixelSize(), allSize);
     }
-    QLabel plain(&window);
-    plain.setFont(shown.font);
-    plain.setAlignment(label->alignment());
-    plain.setAutoFillBackground(true);
-    plain.setGeometry(shown.rect.translated(label->pos()));
-    plain.setText(shown.lines.join(u'\n'));
-    plain.show();
-    EXPECT_EQ(label->grab(shown.rect).toImage(), plain.grab().toImage());
-    const QImage drawn = label->grab().toImage();
-    int outside = 0;
-    for (int y = 0; y < drawn.height(); ++y)
-      for (int x = 0; x < drawn.width(); ++x) outside += !shown.rect.contains(x, y) && qGray(drawn.pixel(x, y)) < 160;
-    EXPECT_EQ(outside, 0);
+    EXPECT_EQ(label->grab(shown.rect).toImage(), PlainLabelDrawing(*label, shown));
+    EXPECT_EQ(InkOutside(label->grab().toImage(), shown.rect), 0);
   }
   EXPECT_GT(inHome, 0);
   EXPECT_GT(wholeHeight, 0);
