@@ -1,5 +1,6 @@
 // The help: the PDF document of the current language from the resources folder, opened
 // with the desktop's viewer, or else the web copy; failing both, the web copy's address.
+// A document that is there but that nothing opens is named by its full path.
 #include <QCoreApplication>
 #include <QEvent>
 #include <QKeyEvent>
@@ -23,9 +24,13 @@ void App::DoHelp() {
   const bool found = !doc.IsNull() && doc.Exists() && !doc.IsFolder();
   if (found && platform::OpenDocument(doc.AbsolutePath())) return;
   // A document that is there but that nothing opens is no missing file: the message
-  // says which of the two it is, and the web copy is tried in both cases.
-  const QString why = found ? SabirBasic::StrNoPdfViewer : SabirBasic::UnableToOpenFile;
-  platform::MsgBox(why + name + "." + "\n" + SabirBasic::LookFileOnTheWeb);
+  // says which of the two it is, and the web copy is tried in both cases. Such a
+  // document is still on this machine: its full path, on a line of its own (nothing
+  // glued to it), lets the user open it with a program of their own.
+  const QString why = found ? SabirBasic::StrNoPdfViewer + name + "." + "\n" +
+                                  SabirBasic::StrHelpFileIsHere + "\n" + doc.AbsolutePath()
+                            : SabirBasic::UnableToOpenFile + name + ".";
+  platform::MsgBox(why + "\n" + SabirBasic::LookFileOnTheWeb);
   if (platform::OpenUrl(SabirBasic::URLHelpFileName)) return;
   // Nothing opened the web copy either (no browser): the user gets its address, to
   // open it elsewhere.

@@ -66,6 +66,7 @@ QString StrWelcome;
 QString StrToStart;
 QString StrUntitled;
 QString StrNoPdfViewer;
+QString StrHelpFileIsHere;
 QString StrWebCopyNotOpened;
 QString StrEmptyPrintableArea;
 
@@ -144,6 +145,7 @@ const TextRow kTexts[] = {
     {&StrToStart, "Click in the window to start...", "Cliquez dans la fenêtre pour démarrer..."},
     {&StrUntitled, "Untitled.jpg", "Sans_Titre.jpg"},
     {&StrNoPdfViewer, "No PDF viewer was found to open the help file ", "Aucun lecteur PDF n'a été trouvé pour ouvrir le fichier d'aide "},
+    {&StrHelpFileIsHere, "It is on this computer, to open with a program of your choice:", "Il se trouve sur cet ordinateur, à ouvrir avec le programme de votre choix :"},
     {&StrWebCopyNotOpened, "No web browser could open the help on the web either. Its address is:", "Aucun navigateur web n'a pu ouvrir non plus l'aide sur le web. Son adresse est :"},
     {&StrEmptyPrintableArea, "The printable area of this page is empty: nothing was printed.", "La zone imprimable de cette page est vide : rien n'a été imprimé."},
 };

@@ -70,6 +70,8 @@ extern QString StrToStart;
 extern QString StrUntitled;
 // Shown when the help document is there but no program opens PDF files.
 extern QString StrNoPdfViewer;
+// Follows StrNoPdfViewer's line: the document's full path comes on the next line.
+extern QString StrHelpFileIsHere;
 // Shown when the help's web copy could not be opened either; its address follows.
 extern QString StrWebCopyNotOpened;
 // Shown when the page left no room to print in.

@@ -85,13 +85,17 @@ TEST_F(Help, MissingOrUnopenableDocumentGivesTheMessageThenTheWebCopy) {
       {"French, missing", 1, false, true,
        "Impossible de trouver le fichier MacHelpTarveloFrench.pdf.\n"
        "Essai pour localiser le fichier sur le web."},
-      // The document is there but nothing opens it: no viewer, not a missing file.
+      // The document is there but nothing opens it: no viewer, not a missing file. The
+      // message gives its full path on a line of its own ("%1"), for another program.
       {"English, no viewer", 0, true, false,
        "No PDF viewer was found to open the help file MacHelpTarveloEnglish.pdf.\n"
+       "It is on this computer, to open with a program of your choice:\n%1\n"
        "Try to locate the file on the web."},
       {"French, no viewer", 1, true, false,
        "Aucun lecteur PDF n'a \u00e9t\u00e9 trouv\u00e9 pour ouvrir le fichier d'aide "
-       "MacHelpTarveloFrench.pdf.\nEssai pour localiser le fichier sur le web."},
+       "MacHelpTarveloFrench.pdf.\n"
+       "Il se trouve sur cet ordinateur, \u00e0 ouvrir avec le programme de votre choix :\n%1\n"
+       "Essai pour localiser le fichier sur le web."},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -104,7 +108,7 @@ TEST_F(Help, MissingOrUnopenableDocumentGivesTheMessageThenTheWebCopy) {
     events.clear();
     app->DoHelp();
     ASSERT_EQ(boxes.shown.size(), 1u);
-    EXPECT_EQ(boxes.shown[0].text, c.text);
+    EXPECT_EQ(boxes.shown[0].text, c.present ? c.text.arg(Doc(doc)) : c.text);
     EXPECT_EQ(boxes.shown[0].code, 0);
     EXPECT_TRUE(boxes.shown[0].title.isEmpty());
     ASSERT_FALSE(events.empty());
@@ -126,10 +130,13 @@ TEST_F(Help, NoViewerAndNoBrowserGivesTheWebAddress) {
   };
   const Case cases[] = {
       {0, "No PDF viewer was found to open the help file MacHelpTarveloEnglish.pdf.\n"
-          "Try to locate the file on the web.",
+          "It is on this computer, to open with a program of your choice:\n" +
+              Doc("MacHelpTarveloEnglish.pdf") + "\nTry to locate the file on the web.",
        "No web browser could open the help on the web either. Its address is:\n"},
       {1, "Aucun lecteur PDF n'a \u00e9t\u00e9 trouv\u00e9 pour ouvrir le fichier d'aide "
-          "MacHelpTarveloFrench.pdf.\nEssai pour localiser le fichier sur le web.",
+          "MacHelpTarveloFrench.pdf.\n"
+          "Il se trouve sur cet ordinateur, \u00e0 ouvrir avec le programme de votre choix :\n" +
+              Doc("MacHelpTarveloFrench.pdf") + "\nEssai pour localiser le fichier sur le web.",
        "Aucun navigateur web n'a pu ouvrir non plus l'aide sur le web. Son adresse est :\n"},
   };
   for (const Case& c : cases) {

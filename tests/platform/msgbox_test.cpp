@@ -173,6 +173,18 @@ const FitCase kFitCases[] = {
      "https://www.example.org/Tarvelo/Contents/Help/MacHelpTarveloFrench.pdf",
      "", 0},
     {"Voulez-vous enregistrer vos modifications ?", "Attention !", kMsgYesNoCancel},
+    // The help's document that nothing opens, with its path where a build puts it.
+    {"No PDF viewer was found to open the help file MacHelpTarveloEnglish.pdf.\n"
+     "It is on this computer, to open with a program of your choice:\n"
+     "/home/someone/src/tarvelo/build/Resources/Documentation Mac/MacHelpTarveloEnglish.pdf\n"
+     "Try to locate the file on the web.",
+     "", 0},
+    {"Aucun lecteur PDF n'a \u00e9t\u00e9 trouv\u00e9 pour ouvrir le fichier d'aide "
+     "MacHelpTarveloFrench.pdf.\n"
+     "Il se trouve sur cet ordinateur, \u00e0 ouvrir avec le programme de votre choix :\n"
+     "/home/someone/src/tarvelo/build/Resources/Documentation Mac/MacHelpTarveloFrench.pdf\n"
+     "Essai pour localiser le fichier sur le web.",
+     "", 0},
 };
 
 std::unique_ptr<QMessageBox> ShownBox(const FitCase& c) {
