@@ -13,9 +13,10 @@
 #include <QPrinter>
 #include <QRegularExpression>
 #include <QScreen>
-#include <QTimer>
+#include <functional>
 #include <set>
 
+#include "modal_dialog.h"
 #include "platform/Seams.h"
 
 using namespace platform;
@@ -144,21 +145,33 @@ TEST(Seams, ShowModalUsesTheHookAndTheDialogsResult) {
     EXPECT_EQ(seen, &dlg);
   }
   EXPECT_EQ(ShowModal(nullptr), QDialog::Rejected);
-  // The real path runs the dialog's own loop (offscreen) until the dialog ends it.
-  QTimer::singleShot(0, &dlg, [&dlg] { dlg.done(QDialog::Accepted); });
-  EXPECT_EQ(ShowModal(&dlg), QDialog::Accepted);
-  QTimer::singleShot(0, &dlg, [&dlg] { dlg.reject(); });
-  EXPECT_EQ(ShowModal(&dlg), QDialog::Rejected);
+  // The real path runs the dialog's own loop until the dialog ends it, and gives the
+  // result it ended with.
+  const struct {
+    const char* how;
+    std::function<void(QDialog*)> end;
+    int result;
+  } ends[] = {
+      {"done", [](QDialog* d) { d->done(QDialog::Accepted); }, QDialog::Accepted},
+      {"reject", [](QDialog* d) { d->reject(); }, QDialog::Rejected},
+  };
+  for (const auto& e : ends) {
+    SCOPED_TRACE(e.how);
+    EXPECT_TRUE(InModalDialog<QDialog>([&] { EXPECT_EQ(ShowModal(&dlg), e.result); },
+                                       [&](QDialog* d) {
+                                         EXPECT_EQ(d, &dlg);
+                                         e.end(d);
+                                       }));
+  }
 }
 
 TEST(Seams, RealColorPickerCancelledGivesNothing) {
-  QTimer::singleShot(0, [] {
-    if (QWidget* w = QApplication::activeModalWidget()) {
-      EXPECT_EQ(w->windowTitle(), QStringLiteral("Dot colour"));
-      w->close();
-    }
-  });
-  EXPECT_EQ(PickColor(QStringLiteral("Dot colour"), Qt::red), std::nullopt);
+  EXPECT_TRUE(InModalDialog<QColorDialog>(
+      [] { EXPECT_EQ(PickColor(QStringLiteral("Dot colour"), Qt::red), std::nullopt); },
+      [](QColorDialog* d) {
+        EXPECT_EQ(d->windowTitle(), QStringLiteral("Dot colour"));
+        d->close();
+      }));
 }
 
 TEST(Seams, PrintDialogRunnersUseTheirHooks) {

@@ -11,9 +11,9 @@
 #include <QLibraryInfo>
 #include <QMenu>
 #include <QPushButton>
-#include <QTimer>
 #include <QTreeView>
 
+#include "modal_dialog.h"
 #include "numfields/EditNum.h"
 #include "platform/QtTexts.h"
 #include "platform/Seams.h"
@@ -28,24 +28,22 @@ using texts_test::Switch;
 // while it runs modally, as the program runs it; then it is cancelled.
 QStringList SaveDialogTexts() {
   QStringList seen;
-  QTimer poll;
-  QObject::connect(&poll, &QTimer::timeout, [&] {
-    auto* d = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-    if (!d || !d->isVisible()) return;
-    poll.stop();
-    for (const char* name : {"lookInLabel", "fileNameLabel", "fileTypeLabel"})
-      if (auto* l = d->findChild<QLabel*>(QLatin1String(name))) seen << l->text();
-    if (auto* box = d->findChild<QDialogButtonBox*>(QStringLiteral("buttonBox")))
-      for (QAbstractButton* b : box->buttons()) seen << b->text();
-    if (auto* tree = d->findChild<QTreeView*>(QStringLiteral("treeView")))
-      for (int c = 0; c < tree->model()->columnCount(); ++c)
-        seen << tree->model()->headerData(c, Qt::Horizontal).toString();
-    d->reject();
-  });
-  poll.start(10);
-  const QString chosen = platform::SaveFile(QStringLiteral("Tarvelo"), QStringLiteral("Tarvelo"),
-                                            QStringLiteral("Tarvelo.jpg"), QStringLiteral("JPEG (*.jpg)"));
-  EXPECT_TRUE(chosen.isEmpty());
+  EXPECT_TRUE(InModalDialog<QFileDialog>(
+      [] {
+        const QString chosen = platform::SaveFile(QStringLiteral("Tarvelo"), QStringLiteral("Tarvelo"),
+                                                  QStringLiteral("Tarvelo.jpg"), QStringLiteral("JPEG (*.jpg)"));
+        EXPECT_TRUE(chosen.isEmpty());
+      },
+      [&seen](QFileDialog* d) {
+        for (const char* name : {"lookInLabel", "fileNameLabel", "fileTypeLabel"})
+          if (auto* l = d->findChild<QLabel*>(QLatin1String(name))) seen << l->text();
+        if (auto* box = d->findChild<QDialogButtonBox*>(QStringLiteral("buttonBox")))
+          for (QAbstractButton* b : box->buttons()) seen << b->text();
+        if (auto* tree = d->findChild<QTreeView*>(QStringLiteral("treeView")))
+          for (int c = 0; c < tree->model()->columnCount(); ++c)
+            seen << tree->model()->headerData(c, Qt::Horizontal).toString();
+        d->reject();
+      }));
   return seen;
 }
 

@@ -6,9 +6,9 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTextEdit>
-#include <QTimer>
 #include <QWindow>
 
+#include "modal_dialog.h"
 #include "platform/Resources.h"
 #include "update_fixture.h"
 
@@ -123,29 +123,22 @@ TEST_F(AboutTest, OkHidesTheBoxThroughTheRealModalLoopAndItLivesOn) {
   QPointer<AboutDlg> box = AboutDlg::Get();
   for (int round = 0; round < 2; ++round) {
     SCOPED_TRACE(round);
-    bool wasUp = false;
-    QTimer::singleShot(0, [&] {
-      wasUp = box && box->isVisible() && box->isModal();
-      if (!box) return;
-      if (round == 0) {
-        QTest::mouseClick(box->PBOk, Qt::LeftButton);
-      } else {
-        // OK is the default button: Return presses it.
-        box->activateWindow();
-        QTest::keyClick(box->windowHandle(), Qt::Key_Return);
-      }
-    });
-    // A box that does not close would hang the test: close it after a while. The timer
-    // ends with the round, so that it never fires into a later test.
-    QTimer rescue;
-    rescue.setSingleShot(true);
-    QObject::connect(&rescue, &QTimer::timeout, [&] {
-      if (box && box->isVisible()) box->hide();
-    });
-    rescue.start(3000);
-    EXPECT_FALSE(App::Get()->_AideApropos_Action());
+    // A box that OK does not hide is closed by the driver as the close box closes it,
+    // which lets it go: the checks below then fail.
+    EXPECT_TRUE(InModalDialog<AboutDlg>([] { EXPECT_FALSE(App::Get()->_AideApropos_Action()); },
+                                        [&](AboutDlg* shown) {
+                                          EXPECT_EQ(shown, box.data());
+                                          EXPECT_TRUE(shown->isVisible());
+                                          EXPECT_TRUE(shown->isModal());
+                                          if (round == 0) {
+                                            QTest::mouseClick(shown->PBOk, Qt::LeftButton);
+                                          } else {
+                                            // OK is the default button: Return presses it.
+                                            shown->activateWindow();
+                                            QTest::keyClick(shown->windowHandle(), Qt::Key_Return);
+                                          }
+                                        }));
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    EXPECT_TRUE(wasUp);
     ASSERT_FALSE(box.isNull());
     EXPECT_EQ(AboutDlg::Get(), box.data());
     EXPECT_FALSE(box->isVisible());
