@@ -491,5 +491,13 @@ void SUUpdaterMBS::ShowNewer(const SUAppcastItemMBS& item) {
   const int answer = platform::MsgBox(
       head + Text(SparkleModule::StrwWishUpdate, " Do you wish to obtain the update ?"), 52,
       QString());
-  if (answer == platform::kMsgYes) platform::OpenUrl(item.infoURL);
+  if (answer != platform::kMsgYes || platform::OpenUrl(item.infoURL)) return;
+  // Nothing opened the page (no web browser): the user gets its address, whole and on a
+  // line of its own, to open it elsewhere. The box is one of the offer's, as the offer
+  // itself: a note without a title, which would come from the general texts and so not
+  // speak German.
+  platform::MsgBox(Text(SparkleModule::StrDownloadPageNotOpened,
+                        "No web browser could open the download page. Its address is:") +
+                       texts::EndOfLine() + item.infoURL,
+                   platform::kMsgNote, QString());
 }

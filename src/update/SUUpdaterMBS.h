@@ -62,7 +62,8 @@ class SUUpdaterMBS : public QObject {
   static void UnloadForTests();
 
   // Starts a check. checkForUpdates also shows the checker's own messages (newer
-  // version with a link to its page, up to date, or the error); checkForUpdateInformation
+  // version with an offer to open its page, and that page's address when nothing opens
+  // it; up to date; or the error); checkForUpdateInformation
   // only raises the events. A check asked for while one runs is ignored. A check ends
   // at the latest 30 s after it started, reads no more than 1 MB of feed (a larger one
   // is reported as too large), and follows a redirect only to an address the feed

@@ -66,6 +66,7 @@ QString StrNetNotSecure;
 QString StrNetUnreachable;
 QString StrNetHttpError;
 QString StrNetOther;
+QString StrDownloadPageNotOpened;
 
 namespace {
 
@@ -247,6 +248,10 @@ const Row kRows[] = {
      {"The update feed could not be read at %1 (%2).",
       "Le flux de mises à jour n'a pas pu être lu à %1 (%2).",
       "Der Update-Feed konnte unter %1 nicht gelesen werden (%2)."}},
+    {Target::Text, &StrDownloadPageNotOpened,
+     {"No web browser could open the download page. Its address is:",
+      "Aucun navigateur web n'a pu ouvrir la page de téléchargement. Son adresse est :",
+      "Kein Webbrowser konnte die Download-Seite öffnen. Ihre Adresse lautet:"}},
 };
 
 QString U(const char* s) { return QString::fromUtf8(s); }

@@ -72,6 +72,9 @@ extern QString StrNetNotSecure;
 extern QString StrNetUnreachable;
 extern QString StrNetHttpError;
 extern QString StrNetOther;
+// Said when the user asked for a newer version's download page and nothing opened it
+// (no web browser); the page's address follows on a line of its own.
+extern QString StrDownloadPageNotOpened;
 
 // Entry points.
 void InitSparkle();

@@ -172,6 +172,18 @@ const FitCase kFitCases[] = {
     {"Aucun navigateur web n'a pu ouvrir non plus l'aide sur le web. Son adresse est :\n"
      "https://www.example.org/Tarvelo/Contents/Help/MacHelpTarveloFrench.pdf",
      "", 0},
+    // A newer version's download page that nothing opens, in the update texts' three
+    // languages.
+    {"No web browser could open the download page. Its address is:\n"
+     "https://www.quorvane.example/download/Tarvelo-99.1.0?from=update&lang=all",
+     "", kMsgNote},
+    {"Aucun navigateur web n'a pu ouvrir la page de t\u00e9l\u00e9chargement. Son adresse "
+     "est :\n"
+     "https://www.quorvane.example/download/Tarvelo-99.1.0?from=update&lang=all",
+     "", kMsgNote},
+    {"Kein Webbrowser konnte die Download-Seite \u00f6ffnen. Ihre Adresse lautet:\n"
+     "https://www.quorvane.example/download/Tarvelo-99.1.0?from=update&lang=all",
+     "", kMsgNote},
     {"Voulez-vous enregistrer vos modifications ?", "Attention !", kMsgYesNoCancel},
     // The help's document that nothing opens, with its path where a build puts it.
     {"No PDF viewer was found to open the help file MacHelpTarveloEnglish.pdf.\n"

@@ -522,6 +522,76 @@ TEST_F(CheckerTest, TwoChecksAppendToTheSameLog) {
   EXPECT_EQ(WEventLog::Get()->windowTitle(), "Eventlog");
 }
 
+// A newer version's page that nothing opens (no web browser) is named by its address,
+// whole, in the program's language; a page that opens, or one not asked for, adds no
+// message.
+TEST_F(CheckerTest, DownloadPageThatNothingOpensIsNamed) {
+  const QString page =
+      QStringLiteral("https://www.quorvane.example/download/Tarvelo-99.1.0?from=update&lang=all");
+  server.body = Feed({Item(
+      "Next", "99.1.0",
+      "https://www.quorvane.example/download/Tarvelo-99.1.0?from=update&amp;lang=all", "S")});
+  bool opens = false;
+  platform::hooks().openUrl = [&](const QString& url) {
+    opened.push_back(url);
+    return opens;
+  };
+  struct Case {
+    int lang;
+    const char* offer;
+    const char* says;   // the message's first line
+  };
+  const Case cases[] = {
+      {0, "There is a newer version (99.1.0) of Tarvelo. Do you wish to obtain the update ?",
+       "No web browser could open the download page. Its address is:"},
+      {1,
+       "Il existe une version plus récente (99.1.0) de Tarvelo. Voulez-vous obtenir la mise à "
+       "jour ?",
+       "Aucun navigateur web n'a pu ouvrir la page de téléchargement. Son adresse est :"},
+      {2, "Es gibt eine neuere Version (99.1.0) vonTarvelo. Möchten Sie das Update zu erhalten?",
+       "Kein Webbrowser konnte die Download-Seite öffnen. Ihre Adresse lautet:"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE("language " + std::to_string(c.lang));
+    SetLanguage(c.lang);
+    const QString offer = QString::fromUtf8(c.offer);
+
+    // Yes, and nothing opens the page: its address follows, on a line of its own.
+    opens = false;
+    opened.clear();
+    boxes.shown.clear();
+    boxes.Queue(platform::kMsgYes);
+    boxes.Queue(platform::kMsgOk);
+    Check(server.Url());
+    EXPECT_EQ(opened, std::vector<QString>{page});
+    ASSERT_EQ(boxes.shown.size(), 2u);
+    EXPECT_EQ(boxes.shown[0].text, offer);
+    EXPECT_EQ(boxes.shown[1].text, QString::fromUtf8(c.says) + "\n" + page);
+    EXPECT_EQ(boxes.shown[1].code, platform::kMsgNote);
+    EXPECT_EQ(boxes.shown[1].title, QString());
+    ExpectWholeInItsBox(boxes.shown[1]);
+
+    // Yes, and the page opens: nothing more is said.
+    opens = true;
+    opened.clear();
+    boxes.shown.clear();
+    boxes.Queue(platform::kMsgYes);
+    Check(server.Url());
+    EXPECT_EQ(opened, std::vector<QString>{page});
+    EXPECT_EQ(Texts(boxes), QStringList{offer});
+
+    // No: nothing is opened, nothing more is said.
+    opens = false;
+    opened.clear();
+    boxes.shown.clear();
+    boxes.Queue(platform::kMsgNo);
+    Check(server.Url());
+    EXPECT_TRUE(opened.empty());
+    EXPECT_EQ(Texts(boxes), QStringList{offer});
+  }
+  EXPECT_TRUE(boxes.unanswered.empty());
+}
+
 TEST(CheckerVersions, FieldsCompareAsWholeNumbers) {
   struct Case {
     const char* candidate;
