@@ -119,18 +119,27 @@ void MW::ScanInParallel(const ScanGrid& grid, ScanTally& tally) {
     mon->PBProgress->SetAhead(job.ComputedPoints() - consumedPoints);
     mon->PBProgress->Show();
   };
+  // The texts name the grid point whose trajectory the store awaits, from the moment it
+  // starts to wait for it: the one the scan is at, in grid order. A grid point that does
+  // not run is passed at once, and naming it would leave its texts up while the store
+  // waits for the next point that runs.
+  auto show = [&](const ScanGrid::Cell& c) {
+    ShowGridPoint(STMousePos, mon->STIJ, c.i, c.j, c.x, c.v, PlanAcross().pattern,
+                  PlanUp().pattern);
+  };
   for (const ScanGrid::Cell& c : grid.cells) {
     passStop();
     if (storeFailed_) break;
     if (c.trajectory < 0) {
-      if (stopRequested_) continue;
-      ShowGridPoint(STMousePos, mon->STIJ, c.i, c.j, c.x, c.v, PlanAcross().pattern,
-                    PlanUp().pattern);
-      SkipSample();
+      if (!stopRequested_) SkipSample();
       continue;
     }
     const size_t k = static_cast<size_t>(c.trajectory);
     const int32_t barBefore = mon->PBProgress->Value();
+    // Once stopped, the trajectories left are passed without waiting; one that still
+    // brings points is named when they are stored.
+    const bool shown = !stopRequested_;
+    if (shown) show(c);
     while (!job.WaitFinished(k, 10)) {
       showBar();
       mon->NoteProgress(false);
@@ -146,8 +155,7 @@ void MW::ScanInParallel(const ScanGrid& grid, ScanTally& tally) {
       job.Release(k);
       continue;
     }
-    ShowGridPoint(STMousePos, mon->STIJ, c.i, c.j, c.x, c.v, PlanAcross().pattern,
-                    PlanUp().pattern);
+    if (!shown) show(c);
     if (platform::Graphics* g = G()) g->ForeColor = c.colour;
     const QRgb rgb = c.colour.rgb() & 0xFFFFFFu;
     bool allStored = true;
