@@ -123,8 +123,8 @@ TEST_F(AboutTest, OkHidesTheBoxThroughTheRealModalLoopAndItLivesOn) {
   QPointer<AboutDlg> box = AboutDlg::Get();
   for (int round = 0; round < 2; ++round) {
     SCOPED_TRACE(round);
-    // A box that OK does not hide is closed by the driver as the close box closes it,
-    // which lets it go: the checks below then fail.
+    // A box that OK does not hide is left up by the user's part: the driver says so, and
+    // closes it as the close box closes it, which lets it go.
     EXPECT_TRUE(InModalDialog<AboutDlg>([] { EXPECT_FALSE(App::Get()->_AideApropos_Action()); },
                                         [&](AboutDlg* shown) {
                                           EXPECT_EQ(shown, box.data());
