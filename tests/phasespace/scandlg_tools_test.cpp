@@ -32,11 +32,11 @@ class ScanDialog : public PhaseSpaceTest {
       // showing: the keyboard is the dialog's once the window system says so.
       if (QGuiApplication::platformName() == QLatin1String("xcb")) {
         int polls = 0;
-        WaitForState([&] {
+        EXPECT_TRUE(WaitForState([&] {
           if (QGuiApplication::focusWindow() == dlg->windowHandle()) return true;
           if (++polls % 4 == 0) dlg->activateWindow();   // asked for again now and then
           return false;
-        });
+        })) << "the window system gives the dialog the keyboard";
         QTest::qWait(50);
         if (QApplication::activeWindow() != dlg) QApplication::setActiveWindow(dlg);
       }
