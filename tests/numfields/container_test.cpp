@@ -13,6 +13,7 @@
 
 #include "numfields/ContainerNumEdit.h"
 #include "platform/MsgBox.h"
+#include "state_wait.h"
 
 namespace {
 
@@ -190,7 +191,7 @@ class Arrows : public ::testing::Test {
     c->Resize();
     window.show();
     window.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    ASSERT_TRUE(WaitActive(&window));
   }
   void ClickUp() { QTest::mouseClick(c->UpDownArrows1, Qt::LeftButton, {}, QPoint(6, 4)); }
   void ClickDown() { QTest::mouseClick(c->UpDownArrows1, Qt::LeftButton, {}, QPoint(6, 19)); }

@@ -14,6 +14,7 @@
 #include "numfields/EditNum.h"
 #include "platform/MsgBox.h"
 #include "platform/Numbers.h"
+#include "state_wait.h"
 
 namespace {
 
@@ -384,7 +385,7 @@ class EditNumTyping : public ::testing::Test {
     Configure(*other, kReal);
     window.show();
     window.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    ASSERT_TRUE(WaitActive(&window));
     field->setFocus();
   }
   // Select all, then type key by key, as a person replaces a value.

@@ -16,6 +16,7 @@
 #include "platform/MsgBox.h"
 #include "platform/Numbers.h"
 #include "platform/Seams.h"
+#include "state_wait.h"
 #include "texts/SabirBasic.h"
 #include "texts/SabirTarvelo.h"
 
@@ -57,7 +58,7 @@ class ParamDialog : public ::testing::Test {
   void ShowActive() {
     d->show();
     d->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(d));
+    ASSERT_TRUE(WaitActive(d));
   }
   QPointer<ParamDlg> d;
 };
@@ -526,7 +527,7 @@ TEST_P(ParamDialogTyping, RetypingAfterAMessageReplacesTheText) {
   const std::function<void()> commits[] = {
       [&] {
         QTest::keyClick(f, Qt::Key_Tab);
-        QTRY_COMPARE(boxes.shown.size(), 1u);
+        EXPECT_TRUE(WaitForState([&] { return !boxes.shown.empty(); }));
       },
       [&] { QTest::keyClick(f, Qt::Key_Return); },
       [&] { QTest::mouseClick(d->COmega->UpDownArrows1, Qt::LeftButton, {}, QPoint(6, 4)); },

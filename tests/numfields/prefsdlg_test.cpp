@@ -10,6 +10,7 @@
 #include "platform/MsgBox.h"
 #include "platform/Numbers.h"
 #include "platform/Seams.h"
+#include "state_wait.h"
 #include "texts/AutoLangModule.h"
 #include "texts/SabirBasic.h"
 
@@ -46,7 +47,7 @@ class PrefsDialog : public ::testing::Test {
   void ShowActive() {
     d->show();
     d->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(d));
+    ASSERT_TRUE(WaitActive(d));
   }
   QPointer<PrefsDlg> d;
 };

@@ -19,6 +19,7 @@
 #include "numfields/ParamDlg.h"
 #include "numfields/PrefsDlg.h"
 #include "phasespace/ScanDlg.h"
+#include "state_wait.h"
 #include "texts/AutoLangModule.h"
 #include "texts/SabirBasic.h"
 #include "texts/SabirTarvelo.h"
@@ -114,6 +115,14 @@ void CheckWhatTheUserSees(QWidget* dlg, const std::string& what) {
   }
 }
 
+// Shows the dialog and waits until it is on the screen, with the events its showing set
+// off handled.
+void ShowOnScreen(QWidget* dlg) {
+  dlg->show();
+  ASSERT_TRUE(WaitExposed(dlg));
+  QCoreApplication::processEvents();
+}
+
 void SaveIfAsked(QWidget* dlg, const QString& name) {
   const QString dir = qEnvironmentVariable("TARVELO_RENDER_DIR");
   if (!dir.isEmpty()) dlg->grab().save(QDir(dir).filePath(name));
@@ -149,15 +158,13 @@ TEST_P(Render, ParametersDialog) {
   // Both arrangements of the buttons: OK alone and centred, then OK and Cancel.
   p->PBCancel->setVisible(false);
   p->PBOk->move((p->width() - p->PBOk->width()) / 2, p->PBOk->y());
-  p->show();
-  QTest::qWait(20);
+  ShowOnScreen(p);
   CheckWhatTheUserSees(p, "parameters, first showing");
   p->hide();
   p->PBCancel->setVisible(true);
   p->PBOk->move(20, p->PBOk->y());
   p->PBCancel->move(p->width() - p->PBCancel->width() - 20, p->PBCancel->y());
-  p->show();
-  QTest::qWait(20);
+  ShowOnScreen(p);
   CheckWhatTheUserSees(p, "parameters");
   SaveIfAsked(p, QStringLiteral("paramdlg-%1.png").arg(Suffix()));
   p->hide();
@@ -170,8 +177,7 @@ TEST_P(Render, ScanDialog) {
   d->PBCancel->setVisible(true);
   d->PBOk->move(20, d->PBOk->y());
   d->PBCancel->move(d->width() - d->PBCancel->width() - 20, d->PBCancel->y());
-  d->show();
-  QTest::qWait(20);
+  ShowOnScreen(d);
   CheckWhatTheUserSees(d, "scan");
   SaveIfAsked(d, QStringLiteral("scandlg-%1.png").arg(Suffix()));
   d->hide();
@@ -190,8 +196,7 @@ TEST_P(Render, PreferencesDialog) {
   d->PBCancel->move(d->PBCancel->x(), 155);
   d->SetHeight(195);
   d->Longueur = 109; d->Unit = 0; d->Orientation = 1;
-  d->show();
-  QTest::qWait(20);
+  ShowOnScreen(d);
   CheckWhatTheUserSees(d, "preferences");
   SaveIfAsked(d, QStringLiteral("prefsdlg-%1.png").arg(Suffix()));
   d->hide();
@@ -205,8 +210,7 @@ TEST_P(Render, PreferencesDialog) {
   d->PBCancel->move(d->PBCancel->x(), 242);
   for (int32_t unit : {0, 1}) {
     d->Unit = unit;
-    d->show();
-    QTest::qWait(20);
+    ShowOnScreen(d);
     // The line is the measuring stroke across the group box: a drawing, not a control.
     d->Line1->setVisible(false);
     CheckWhatTheUserSees(d, "preferences with calibration, unit " + std::to_string(unit));

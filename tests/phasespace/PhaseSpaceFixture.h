@@ -25,6 +25,7 @@
 #include "platform/MsgBox.h"
 #include "platform/Seams.h"
 #include "platform/Yield.h"
+#include "state_wait.h"
 #include "texts/SabirBasic.h"
 #include "texts/SabirTarvelo.h"
 
@@ -64,9 +65,17 @@ class PhaseSpaceTest : public ::testing::Test {
     FirstRun();
     QApplication::processEvents();
   }
+  // The yield of a run gives the event loop its turn at most every ~30 ms. Once that
+  // long has passed since the last turn, the first clock check of the next run gives it
+  // at once, however fast the run goes: a probe then sees every run, even a short one.
+  // A busy machine only makes this wait longer, never too short.
+  static void LetTheNextRunYieldAtOnce() { QTest::qWait(50); }
   // Runs `act` once, from the event processing of the next run, once the progress bar
   // counts `points` points of it (a scan's points computed ahead of the store included).
+  // The run must go on for a while after that: a turn of the event loop comes every
+  // ~30 ms.
   void During(int32_t points, std::function<void()> act) {
+    LetTheNextRunYieldAtOnce();
     done_ = false;
     QObject::disconnect(&probe_, nullptr, nullptr, nullptr);
     probe_.setInterval(0);

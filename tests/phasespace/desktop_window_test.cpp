@@ -29,7 +29,7 @@ class DesktopWindows : public PhaseSpaceTest {
   void ShowActive() {
     mw->show();
     mw->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(mw));
+    ASSERT_TRUE(WaitActive(mw));
   }
 };
 
@@ -98,14 +98,14 @@ TEST_F(DesktopWindows, ReturnPressesOkOnceTheUserGivesTheProgressWindowTheFocus)
   ASSERT_TRUE(mon->isVisible());
   // The user clicks into the progress window.
   mon->activateWindow();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(mon));
+  ASSERT_TRUE(WaitActive(mon));
   QTest::keyClick(mon->windowHandle(), Qt::Key_Return);
   EXPECT_FALSE(mon->isVisible());
   // Return does nothing while OK is disabled (during a run).
   mon->show();
   mon->PBOk->setEnabled(false);
   mon->activateWindow();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(mon));
+  ASSERT_TRUE(WaitActive(mon));
   QTest::keyClick(mon->windowHandle(), Qt::Key_Enter);
   EXPECT_TRUE(mon->isVisible());
   mon->PBOk->setEnabled(true);

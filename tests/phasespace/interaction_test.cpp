@@ -260,6 +260,7 @@ TEST_F(Interaction, NoShiftClickOrScanDuringARun) {
     mw->PBScan_Action();
   });
   probe.start();
+  LetTheNextRunYieldAtOnce();
   mw->DoScanAction();
   probe.stop();
   ASSERT_EQ(attempts, 1);
@@ -305,7 +306,7 @@ TEST_F(RunControl, AClickOnScanDuringAScanRunsNoSecondScan) {
 }
 
 TEST_F(RunControl, EscapeStopsALongTrajectoryKeepingItsPoints) {
-  App::Get()->TMax = 10000.0;
+  App::Get()->TMax = 100000.0;   // stopped long before its end
   During(50, [&] { QTest::keyClick(mw, Qt::Key_Escape); });
   FirstRun();
   probe_.stop();
@@ -377,7 +378,7 @@ TEST_F(RunControl, EscapeWithNoRunDoesNothing) {
 }
 
 TEST_F(RunControl, ClosingTheWindowDuringARunStopsItThenQuitsAfterTheQuestion) {
-  App::Get()->TMax = 10000.0;
+  App::Get()->TMax = 100000.0;   // stopped long before its end
   App::Get()->SomeThingHasChanged = true;   // so that quitting asks
   QPointer<MW> window(mw);
   During(20, [&] { mw->close(); });
@@ -391,7 +392,9 @@ TEST_F(RunControl, ClosingTheWindowDuringARunStopsItThenQuitsAfterTheQuestion) {
   EXPECT_TRUE(boxes.shown.empty());   // nothing asked during the run
   EXPECT_FALSE(QuitConfirmed());
   boxes.Queue(platform::kMsgYes);
-  QTest::qWait(20);                    // the handler has returned: the question comes
+  // Once the handler has returned, the question comes.
+  ASSERT_TRUE(WaitForState([&] { return !boxes.shown.empty(); }));
+  QCoreApplication::processEvents();
   ASSERT_EQ(boxes.shown.size(), 1u);
   EXPECT_EQ(boxes.shown[0].text, SabirBasic::LastWarningBeforeLiving);
   EXPECT_EQ(boxes.shown[0].code, 51);
@@ -399,7 +402,7 @@ TEST_F(RunControl, ClosingTheWindowDuringARunStopsItThenQuitsAfterTheQuestion) {
 }
 
 TEST_F(RunControl, QuitDuringAScanStopsItAndCancelKeepsTheProgram) {
-  App::Get()->TMax = 10000.0;
+  App::Get()->TMax = 100000.0;   // stopped long before its end
   App::Get()->SomeThingHasChanged = true;
   During(2000, [&] { mw->FileQuit()->Action()->trigger(); });
   mw->DoScanAction();
@@ -407,7 +410,8 @@ TEST_F(RunControl, QuitDuringAScanStopsItAndCancelKeepsTheProgram) {
   ASSERT_TRUE(Acted());
   EXPECT_TRUE(mw->LastRunStopped());
   boxes.Queue(platform::kMsgCancel);
-  QTest::qWait(20);
+  ASSERT_TRUE(WaitForState([&] { return !boxes.shown.empty(); }));
+  QCoreApplication::processEvents();
   ASSERT_EQ(boxes.shown.size(), 1u);
   EXPECT_EQ(boxes.shown[0].code, 51);
   EXPECT_FALSE(QuitConfirmed());
@@ -436,8 +440,8 @@ TEST_F(RunControl, ANonFiniteTrajectoryOfAScanStopsAlone) {
 
 TEST_F(RunControl, TheQuitShortcutDuringARunStopsItThenAsks) {
   mw->activateWindow();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(mw));
-  App::Get()->TMax = 10000.0;
+  ASSERT_TRUE(WaitActive(mw));
+  App::Get()->TMax = 100000.0;   // stopped long before its end
   App::Get()->SomeThingHasChanged = true;
   During(50, [&] { QTest::keyClick(mw, Qt::Key_Q, Qt::ControlModifier); });
   FirstRun();
@@ -446,7 +450,8 @@ TEST_F(RunControl, TheQuitShortcutDuringARunStopsItThenAsks) {
   EXPECT_TRUE(mw->LastRunStopped());
   EXPECT_TRUE(boxes.shown.empty());
   boxes.Queue(platform::kMsgNo);
-  QTest::qWait(20);
+  ASSERT_TRUE(WaitForState([&] { return !boxes.shown.empty(); }));
+  QCoreApplication::processEvents();
   ASSERT_EQ(boxes.shown.size(), 1u);
   EXPECT_EQ(boxes.shown[0].code, 51);
   EXPECT_TRUE(QuitConfirmed());

@@ -361,6 +361,7 @@ TEST_F(MWCore, ProgressWindowProtocol) {
     }
   });
   probe.start();
+  LetTheNextRunYieldAtOnce();
   FirstRun();
   probe.stop();
   ASSERT_TRUE(seen);
@@ -382,7 +383,7 @@ TEST_F(MWCore, ProgressWindowProtocol) {
   EXPECT_TRUE(mw->TimerMonitor->isActive());
   EXPECT_EQ(mw->TimerMonitor->interval(), 15000);
   mw->TimerMonitor->start(1);   // let the countdown end now
-  for (int i = 0; i < 100 && mw->TimerMonitor->isActive(); ++i) QTest::qWait(5);
+  EXPECT_TRUE(WaitForState([&] { return !mw->TimerMonitor->isActive(); }));
   EXPECT_FALSE(mon->isVisible());
   EXPECT_FALSE(mw->TimerMonitor->isActive());
 }
@@ -403,6 +404,7 @@ TEST_F(MWCore, NoRunStartsDuringARun) {
     mw->RedrawData(-1, 1, -1, 1);
   });
   probe.start();
+  LetTheNextRunYieldAtOnce();
   FirstRun();
   probe.stop();
   ASSERT_EQ(attempts, 1);

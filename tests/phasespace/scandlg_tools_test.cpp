@@ -22,7 +22,7 @@ class ScanDialog : public PhaseSpaceTest {
       dlg->show();
       dlg->activateWindow();   // as a window manager does with a modal dialog it shows
       // Under a window manager the keyboard arrives once the dialog is activated.
-      EXPECT_TRUE(QTest::qWaitForWindowActive(dlg));
+      EXPECT_TRUE(WaitActive(dlg));
       // Shown again right after it was hidden, the dialog keeps the window system's focus
       // without the widgets being told that it is active again (no other window came to
       // the front in between, as the main window does in use): tell them.
@@ -31,10 +31,12 @@ class ScanDialog : public PhaseSpaceTest {
       // A window manager may still be handing the focus over from the dialog's last
       // showing: the keyboard is the dialog's once the window system says so.
       if (QGuiApplication::platformName() == QLatin1String("xcb")) {
-        for (int i = 0; i < 50 && QGuiApplication::focusWindow() != dlg->windowHandle(); ++i) {
-          dlg->activateWindow();
-          QTest::qWait(20);
-        }
+        int polls = 0;
+        EXPECT_TRUE(WaitForState([&] {
+          if (QGuiApplication::focusWindow() == dlg->windowHandle()) return true;
+          if (++polls % 4 == 0) dlg->activateWindow();   // asked for again now and then
+          return false;
+        })) << "the window system gives the dialog the keyboard";
         QTest::qWait(50);
         if (QApplication::activeWindow() != dlg) QApplication::setActiveWindow(dlg);
       }

@@ -13,6 +13,7 @@
 
 #include "platform/Menu.h"
 #include "platform/MsgBox.h"
+#include "state_wait.h"
 
 using platform::MenuBar;
 using platform::MenuItem;
@@ -196,7 +197,7 @@ TEST_F(MenuTest, ShortcutReachesTheHandlerThroughTheWindow) {
   win.resize(200, 100);
   win.show();
   win.activateWindow();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(&win));
+  ASSERT_TRUE(WaitActive(&win));
   QTest::keyClick(&win, Qt::Key_S, Qt::ControlModifier);
   EXPECT_EQ(saves, 1);
   bar->Find(QStringLiteral("MenuSavePict"))->SetVisible(false);
@@ -210,7 +211,7 @@ TEST_F(MenuTest, EditItemsWithoutHandlerActOnTheFocusedField) {
   (new QVBoxLayout(&win))->addWidget(field);
   win.show();
   win.activateWindow();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(&win));
+  ASSERT_TRUE(WaitActive(&win));
   field->setFocus();
   field->deselect();
   EXPECT_TRUE(bar->Dispatch(QStringLiteral("EditSelectAll")));

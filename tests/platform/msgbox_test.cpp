@@ -16,6 +16,7 @@
 #include <map>
 
 #include "platform/MsgBox.h"
+#include "state_wait.h"
 
 using namespace platform;
 
@@ -202,7 +203,7 @@ const FitCase kFitCases[] = {
 std::unique_ptr<QMessageBox> ShownBox(const FitCase& c) {
   auto box = MakeMessageBox({QString::fromUtf8(c.text), c.code, QString::fromUtf8(c.title)});
   box->show();
-  EXPECT_TRUE(QTest::qWaitForWindowExposed(box.get()));
+  EXPECT_TRUE(WaitExposed(box.get()));
   QApplication::processEvents();
   return box;
 }
@@ -257,18 +258,9 @@ TEST(MsgBoxSize, ALongParagraphWrapsWithinTheScreen) {
   EXPECT_LE(box->frameGeometry().width(), box->screen()->availableGeometry().width());
 }
 
-// The pixels of a window's title bar, as the window manager draws it, that differ from
-// their row's background: the title, the icon and the buttons.
-int TitleBarInk(QWidget& w) {
-  // The bar once the window manager has drawn it for the window's size: two grabs alike.
-  QImage bar, before;
-  for (int i = 0; i < 30 && (bar.isNull() || bar != before); ++i) {
-    QTest::qWait(100);
-    before = bar;
-    const QRect frame = w.windowHandle()->frameGeometry(), inside = w.windowHandle()->geometry();
-    bar = QGuiApplication::primaryScreen()->grabWindow(0).toImage().copy(
-        QRect(frame.left(), frame.top(), frame.width(), inside.top() - frame.top()));
-  }
+// The pixels of a title bar that differ from their row's background: the title, the
+// icon and the buttons.
+int Ink(const QImage& bar) {
   int ink = 0;
   for (int y = 0; y < bar.height(); ++y) {
     std::map<QRgb, int> counts;
@@ -285,6 +277,29 @@ int TitleBarInk(QWidget& w) {
   return ink;
 }
 
+// A window's title bar as the screen shows it now.
+QImage TitleBar(QWidget& w) {
+  const QRect frame = w.windowHandle()->frameGeometry(), inside = w.windowHandle()->geometry();
+  return QGuiApplication::primaryScreen()
+      ->grabWindow(0, frame.left(), frame.top(), frame.width(), inside.top() - frame.top())
+      .toImage();
+}
+
+// Waits until the window manager has drawn the title bar for the window's size and
+// `done(ink)` holds: the bar shows ink, and the same picture in grabs a while apart.
+template <class Done>
+bool WaitForDrawnTitleBar(QWidget& w, int& ink, Done done) {
+  QImage last;
+  int alike = 0;
+  return WaitForState([&] {
+    const QImage bar = TitleBar(w);
+    alike = !bar.isNull() && bar == last ? alike + 1 : 0;
+    last = bar;
+    ink = Ink(bar);
+    return alike >= 10 && ink > 0 && done(ink);
+  });
+}
+
 // Under a window manager (the desktop stage of the tests), each box's title bar shows
 // as much of its title as it does once the box is made far wider: nothing was cut.
 TEST(MsgBoxSize, TheWindowManagerShowsTheWholeTitle) {
@@ -294,21 +309,25 @@ TEST(MsgBoxSize, TheWindowManagerShowsTheWholeTitle) {
     if (!*c.title) continue;
     SCOPED_TRACE(c.title);
     auto box = ShownBox(c);
-    if (!QTest::qWaitFor([&] { return box->windowHandle()->frameMargins().top() > 0; }))
+    if (!WaitForState([&] { return box->windowHandle()->frameMargins().top() > 0; }))
       GTEST_SKIP() << "no title bar";
-    const bool active = box->isActiveWindow();
-    const int shown = TitleBarInk(*box);
-    ASSERT_GT(shown, 0);
+    // A box the window manager gives the keyboard to draws its bar as an active one:
+    // compared once that has happened.
+    const bool active = WaitActive(box.get());
+    int shown = 0;
+    ASSERT_TRUE(WaitForDrawnTitleBar(*box, shown, [](int) { return true; }));
     // Far wider, and moved to the left of the screen to stay whole on it.
     box->move(10, box->y());
     box->setFixedWidth(800);
-    ASSERT_TRUE(QTest::qWaitFor([&] {
+    ASSERT_TRUE(WaitForState([&] {
       const QRect frame = box->windowHandle()->frameGeometry();
       return frame.width() > 800 && frame.left() < 100;
     }));
     // The same window, in the same state: active or not, its bar is drawn alike.
     ASSERT_EQ(box->isActiveWindow(), active);
-    EXPECT_EQ(shown, TitleBarInk(*box));
+    int wide = 0;
+    EXPECT_TRUE(WaitForDrawnTitleBar(*box, wide, [&](int ink) { return ink == shown; }))
+        << "the bar shows " << shown << " pixels of ink, " << wide << " once far wider";
   }
 }
 
