@@ -235,7 +235,7 @@ TEST_F(MenuBarTest, EditItemsActOnTheFocusedTextField) {
   lay->addWidget(area);
   w.show();
   w.activateWindow();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&w, 120000));
   auto run = [bar](const char* name) { bar->Find(name)->Action()->trigger(); };
 
   line->setFocus();

@@ -171,7 +171,7 @@ TEST_F(Help, F1RunsTheHelpCommandInEveryWindow) {
   MW* mw = MW::Get();
   mw->show();
   mw->activateWindow();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(mw));
+  ASSERT_TRUE(QTest::qWaitForWindowActive(mw, 120000));
   QTest::keyClick(mw->windowHandle(), Qt::Key_F1);
   ASSERT_EQ(events.size(), 1u);
   EXPECT_EQ(events[0], "document " + Doc("MacHelpTarveloEnglish.pdf"));
@@ -180,7 +180,7 @@ TEST_F(Help, F1RunsTheHelpCommandInEveryWindow) {
   Monitor* mon = Monitor::Get();
   mon->show();
   mon->activateWindow();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(mon));
+  ASSERT_TRUE(QTest::qWaitForWindowActive(mon, 120000));
   QTest::keyClick(mon->windowHandle(), Qt::Key_F1);
   EXPECT_EQ(events.size(), 2u);
   mon->hide();
@@ -190,7 +190,7 @@ TEST_F(Help, F1RunsTheHelpCommandInEveryWindow) {
   EXPECT_TRUE(InModalDialog<AboutDlg>([&] { app->_AideApropos_Action(); },
                                       [](AboutDlg* box) {
                                         box->activateWindow();
-                                        EXPECT_TRUE(QTest::qWaitForWindowActive(box));
+                                        EXPECT_TRUE(QTest::qWaitForWindowActive(box, 120000));
                                         QTest::keyClick(box->windowHandle(), Qt::Key_F1);
                                         box->PBOk->click();
                                       }));

@@ -5,7 +5,6 @@
 #include <QAbstractItemView>
 #include <QCheckBox>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QTest>
@@ -403,27 +402,30 @@ TEST_F(PrefsFile, ABadValueTakesItsStartUpValueAndTheOthersStay) {
 
 // A pipe under the file's name would hold the start for ever if it were opened for
 // reading the usual way; it counts as unreadable and is replaced by a sound file. A
-// watchdog opens the pipe's other end after a while, so that a reader that does block
-// ends the test as a failure instead of hanging it.
+// watchdog opens the pipe's other end after a minute, so that a reader that does block
+// ends the test as a failure instead of hanging it; a sound read, however slow the
+// machine, never needs it.
 TEST_F(PrefsFile, APipeIsUnreadableWithoutWaiting) {
   ASSERT_EQ(::mkfifo(QFile::encodeName(PrefsPath()).constData(), 0600), 0);
   std::atomic<bool> done{false};
+  bool rescued = false;
   std::thread watchdog([&] {
-    for (int i = 0; i < 100 && !done; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (!done && std::chrono::steady_clock::now() < until)
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
     if (!done) {
       const int fd = ::open(QFile::encodeName(PrefsPath()).constData(), O_WRONLY | O_NONBLOCK);
+      // Opened only while a reader holds the pipe open.
+      rescued = fd >= 0;
       if (fd >= 0) ::close(fd);
     }
   });
   platform::MsgBoxRecorder boxes;
   boxes.AnswerAllWith(platform::kMsgOk);
-  QElapsedTimer clock;
-  clock.start();
   app->ReadPreferences();
-  const qint64 elapsed = clock.elapsed();
   done = true;
   watchdog.join();
-  EXPECT_LT(elapsed, 2000);
+  EXPECT_FALSE(rescued) << "the read waited for a writer on the pipe";
   ASSERT_EQ(boxes.shown.size(), 1u);
   EXPECT_EQ(boxes.shown[0].text, "MacPrefsTarvelo.txt. Read error.");
   EXPECT_EQ(PrefsBytes(), kDefaults);
@@ -559,7 +561,7 @@ TEST_P(KilledWrite, LeavesATemporaryFileThatTheNextStartRemoves) {
       app->WritePreferences();
       ::_exit(0);   // the write ended without renaming anything
     }
-    const int status = WaitForChild(child, 30);
+    const int status = WaitForChild(child, 120);
     ASSERT_NE(status, -1) << "the writing child did not end";
     if (WIFEXITED(status) && WEXITSTATUS(status) == kNoFilter) GTEST_SKIP() << "no system-call filter here";
     ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "status " << status;
@@ -806,7 +808,7 @@ TEST_F(PrefsFile, AWriteWhoseNewContentIsRemovedSaysSoAndTheNextWriteSaves) {
       return report;
     });
     ASSERT_GT(child.pid, 0);
-    const int status = WaitForChild(child.pid, 30);
+    const int status = WaitForChild(child.pid, 120);
     const std::string report = ReportOf(child);
     if (report == "no system-call filter here") GTEST_SKIP() << report;
     ASSERT_NE(status, -1) << "the writing child did not end";

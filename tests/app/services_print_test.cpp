@@ -21,6 +21,7 @@
 #include <algorithm>
 
 #include "app/AppSvcPage.h"
+#include "line_break_cases.h"
 #include "line_breaks.h"
 #include "pdf_page_setup.h"
 #include "phasespace/MW.h"
@@ -518,10 +519,12 @@ std::vector<PrintedLine> PrintedLines(const QString& pdf, const QString& folder)
 TEST_F(PrintedPage, TheBandBreaksTheLineBetweenWordsOnly) {
   if (QStandardPaths::findExecutable("pdftotext").isEmpty()) GTEST_SKIP() << "pdftotext not installed";
   // The lines the runs write, on pages of both orientations, over the picture of a
-  // 1280-pixel screen's window and over a tall one (a narrow band).
+  // 1280-pixel screen's window and over a tall one (a narrow band): those that between
+  // them hold every way the runs' lines can be broken.
+  const std::vector<InformationLine> cases = LinesWithEveryBreakPlace(AllInformationLines());
   const QSize pictures[] = {QSize(1140, 656), QSize(400, 800)};
   int widest = 0;
-  for (const InformationLine& info : AllInformationLines()) {
+  for (const InformationLine& info : cases) {
     for (int32_t orientation : {2, 1}) {
       for (QSize picture : pictures) {
         SCOPED_TRACE(QString("%1, orientation %2, %3 x %4: %5")
@@ -576,7 +579,7 @@ TEST_F(PrintedPage, TheBandBreaksTheLineBetweenWordsOnly) {
   ASSERT_GT(widest, 500);
   const QFont font = AppSvc::CaptionFont(app->PtrSp.get(), 10);
   const QFontMetricsF metrics(font, app->PtrSp.get());
-  for (const InformationLine& info : AllInformationLines()) {
+  for (const InformationLine& info : cases) {
     for (int width = widest; width >= 150; --width) {
       const QStringList lines = AppSvc::CaptionLines(info.text, font, app->PtrSp.get(), width);
       ASSERT_TRUE(BrokenAtBlanksOnly(info.text, lines)) << width << ": " << info.text.toStdString();

@@ -11,6 +11,7 @@
 #include <QLabel>
 
 #include "app/AppSvcPage.h"
+#include "line_break_cases.h"
 #include "line_breaks.h"
 #include "phasespace/MW.h"
 #include "services_fixture.h"
@@ -101,9 +102,11 @@ TEST(CaptionedPicture, TheBandBreaksTheLineBetweenWordsOnly) {
   const QFontMetricsF metrics(font, &device);
   const QFontMetrics rows(font, &device);
   // The canvas widths of the window at its design size and on 1024- and 1280-pixel
-  // screens, then every narrower picture down to a band 150 pixels wide.
+  // screens, then every narrower picture down to a band 150 pixels wide; for the lines
+  // that between them hold every way the runs' lines can be broken.
   const int widest = 1280 - 140;
-  for (const InformationLine& info : AllInformationLines()) {
+  const std::vector<InformationLine> cases = LinesWithEveryBreakPlace(AllInformationLines());
+  for (const InformationLine& info : cases) {
     SCOPED_TRACE(std::string(info.run) + ": " + info.text.toStdString());
     for (int width = widest; width >= 150 + 2 * margin; --width) {
       const QStringList lines = AppSvc::CaptionLines(info.text, font, &device, width - 2 * margin);

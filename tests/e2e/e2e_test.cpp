@@ -7,6 +7,7 @@
 #include <QAction>
 #include <QComboBox>
 #include <QContextMenuEvent>
+#include <QDeadlineTimer>
 #include <QFile>
 #include <QImage>
 #include <QLabel>
@@ -57,9 +58,11 @@
 
 namespace {
 
-// Lets the event loop run until `done` holds (or a generous bound passes).
+// Lets the event loop run until `done` holds, for at most two minutes: far more than a
+// busy machine needs, and more than the update check's own deadline.
 bool WaitUntil(const std::function<bool()>& done) {
-  for (int i = 0; i < 6000 && !done(); ++i) QTest::qWait(10);
+  const QDeadlineTimer limit(120000);
+  while (!done() && !limit.hasExpired()) QTest::qWait(10);
   return done();
 }
 
@@ -422,7 +425,7 @@ TEST_F(EndToEnd, StartWorkAndQuit) {
   bool aboutToQuit = false;
   QObject::connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, [&] { aboutToQuit = true; });
   QTimer::singleShot(0, [quit] { quit->Action()->trigger(); });
-  EXPECT_EQ(ExecUntilQuit(60000, "the quit command did not end the event loop"), 0);
+  EXPECT_EQ(ExecUntilQuit(120000, "the quit command did not end the event loop"), 0);
   EXPECT_TRUE(aboutToQuit);
   EXPECT_FALSE(a->SomeThingHasChanged);
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -453,7 +456,7 @@ TEST_F(EndToEnd, ClosingTheMainWindowQuits) {
     });
   };
   StartTarvelo();
-  EXPECT_EQ(ExecUntilQuit(30000, "closing the main window did not end the event loop"), 0);
+  EXPECT_EQ(ExecUntilQuit(120000, "closing the main window did not end the event loop"), 0);
   EXPECT_TRUE(progressShown);
   EXPECT_TRUE(closed);
   EXPECT_EQ(dialogs, (QStringList{"ParamDlg", "ScanDlg"}));

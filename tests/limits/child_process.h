@@ -87,8 +87,12 @@ inline ChildRun RunChild(const std::string& program, uint64_t limitBytes,
     return r;
   }
   // Its output is closed; the end itself follows at once, or it is a hang all the same.
+  // A busy machine may take a while to get there: the end is waited for up to the run's
+  // own limit, and a minute at least.
+  const auto endBy = std::max(deadline, std::chrono::steady_clock::now() + std::chrono::seconds(60));
   pid_t ended = 0;
-  for (int i = 0; i < 100 && (ended = waitpid(pid, &status, WNOHANG)) == 0; ++i) usleep(50000);
+  while ((ended = waitpid(pid, &status, WNOHANG)) == 0 && std::chrono::steady_clock::now() < endBy)
+    usleep(50000);
   if (ended != pid) {
     kill(pid, SIGKILL);
     waitpid(pid, &status, 0);

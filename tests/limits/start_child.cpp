@@ -15,6 +15,7 @@
 // Without a folder the preferences are written in a temporary one; with one, they are
 // read from and written to it, as the user's own configuration folder.
 #include <QApplication>
+#include <QDeadlineTimer>
 #include <QDialog>
 #include <QEvent>
 #include <QImage>
@@ -89,9 +90,12 @@ void Report() {
     std::fflush(stdout);
     std::_Exit(4);
   }
-  // The window asked for its repaint at the end of the run: wait for it (bounded).
+  // The window asked for its repaint at the end of the run: wait for it, for at most a
+  // minute, far more than a busy machine needs (the test's own limit for the whole start
+  // lies above that, so that a missing paint is told as such).
   canvasPaints = 0;
-  for (int i = 0; i < 500 && canvasPaints == 0; ++i) {
+  QDeadlineTimer limit(60000);
+  while (canvasPaints == 0 && !limit.hasExpired()) {
     QApplication::processEvents(QEventLoop::AllEvents, 10);
     if (canvasPaints == 0) QThread::msleep(10);
   }

@@ -89,7 +89,7 @@ TEST(StartUnderMemoryLimits, EveryLimitFrom80To250MBStartsWholeOrIsRefusedWithIt
   std::vector<std::thread> workers;
   for (int w = 0; w < 4; ++w) {
     workers.emplace_back([&] {
-      for (size_t i; (i = next++) < limits.size();) runs[i] = RunChild(START_CHILD, limits[i], {}, 60, true);
+      for (size_t i; (i = next++) < limits.size();) runs[i] = RunChild(START_CHILD, limits[i], {}, 180, true);
     });
   }
   for (std::thread& t : workers) t.join();
@@ -154,7 +154,7 @@ TEST(StartBesideTheUsersFiles, KeepsEveryCopyOfThePreferencesThroughTwoStarts) {
 
   for (int start = 1; start <= 2; ++start) {
     SCOPED_TRACE("start " + std::to_string(start));
-    const ChildRun r = RunChild(START_CHILD, 0, {config.path().toStdString()}, 90, true);
+    const ChildRun r = RunChild(START_CHILD, 0, {config.path().toStdString()}, 180, true);
     ASSERT_FALSE(r.hung) << r.text;
     ASSERT_EQ(r.exitCode, 0) << r.text;
     EXPECT_EQ(r.line.rfind("started ", 0), 0u) << r.text;

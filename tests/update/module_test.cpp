@@ -20,7 +20,7 @@ class ModuleTest : public UpdateTest {
   static void WaitForCheck() {
     if (!SparkleModule::Sparkle || !SparkleModule::Sparkle->IsChecking()) return;
     QSignalSpy done(SparkleModule::Sparkle, &SUUpdaterMBS::CheckFinished);
-    ASSERT_TRUE(done.wait(10000));
+    ASSERT_TRUE(done.wait(kNetworkWaitMs));
   }
 };
 

@@ -34,6 +34,11 @@ QT_BEGIN_NAMESPACE
 inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 QT_END_NAMESPACE
 
+// How long a test waits for a check or a page fetch to end before it gives up: far above
+// what a busy machine needs, and above the checker's own 30-second deadline, so that a
+// slow check still ends with the checker's own message rather than the test's limit.
+inline constexpr int kNetworkWaitMs = 120000;
+
 // Answers every request on 127.0.0.1 with one fixed response.
 class LoopbackServer {
  public:

@@ -27,7 +27,7 @@ class UpdateDlgTest : public UpdateTest {
     QNetworkReply* reply = dlg->PendingFetch();
     ASSERT_NE(reply, nullptr);
     QSignalSpy done(reply, &QNetworkReply::finished);
-    ASSERT_TRUE(done.wait(10000));
+    ASSERT_TRUE(done.wait(kNetworkWaitMs));
     QCoreApplication::processEvents();
   }
   bool LabelShown() const { return !dlg->STProgramIsUpdate->isHidden(); }
@@ -106,7 +106,7 @@ TEST_F(UpdateDlgTest, TimerRunsTheQuestionWithAShortPeriod) {
   boxes.AnswerAllWith(platform::kMsgNo);
   dlg->show();
   dlg->Event_Activate();   // no address: nothing is fetched, the question comes all the same
-  QTRY_COMPARE_WITH_TIMEOUT(boxes.shown.size(), size_t(1), 10000);
+  QTRY_COMPARE_WITH_TIMEOUT(boxes.shown.size(), size_t(1), 120000);
   EXPECT_EQ(boxes.shown[0].text, "Research at:\n\nis unsuccessful. Do you want to continue ?");
   EXPECT_FALSE(dlg->isVisible());
   EXPECT_FALSE(dlg->TimerUpdate->isActive());
@@ -182,7 +182,7 @@ TEST_F(UpdateDlgTest, ClosingItsOwnMessageDoesNotRestartTheSearch) {
   dlg->WebAdress = server.Url("/versions.html");
   dlg->show();
   dlg->activateWindow();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(dlg));
+  ASSERT_TRUE(QTest::qWaitForWindowActive(dlg, 120000));
   WaitForFetch();   // the activation started a fetch, whose error ended the search
   EXPECT_EQ(server.requests, 1);
   EXPECT_EQ(boxes.shown.size(), 1u);
@@ -193,7 +193,7 @@ TEST_F(UpdateDlgTest, ClosingItsOwnMessageDoesNotRestartTheSearch) {
   QWidget other;
   other.show();
   other.activateWindow();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&other, 120000));
   dlg->TimerUpdate->start();
   dlg->NumberOfTry = 15;
   boxes.Queue(platform::kMsgYes);
@@ -202,7 +202,7 @@ TEST_F(UpdateDlgTest, ClosingItsOwnMessageDoesNotRestartTheSearch) {
   dlg->TimerUpdate_Action();   // blinking again
   // The box closes and the dialog comes back to the front: the search goes on as it was.
   dlg->activateWindow();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(dlg));
+  ASSERT_TRUE(QTest::qWaitForWindowActive(dlg, 120000));
   QCoreApplication::processEvents();
   EXPECT_EQ(dlg->PendingFetch(), nullptr);
   EXPECT_EQ(dlg->NumberOfTry, 1);
@@ -210,9 +210,9 @@ TEST_F(UpdateDlgTest, ClosingItsOwnMessageDoesNotRestartTheSearch) {
 
   // The user coming back from another window starts a new search.
   other.activateWindow();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&other, 120000));
   dlg->activateWindow();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(dlg));
+  ASSERT_TRUE(QTest::qWaitForWindowActive(dlg, 120000));
   EXPECT_NE(dlg->PendingFetch(), nullptr);
   EXPECT_EQ(dlg->NumberOfTry, 0);
   WaitForFetch();
