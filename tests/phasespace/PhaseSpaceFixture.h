@@ -5,6 +5,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QMouseEvent>
 #include <QTest>
 #include <QImage>
@@ -129,6 +130,16 @@ class PhaseSpaceTest : public ::testing::Test {
       act();
     });
     probe_.start();
+  }
+  // Processes events until `state` holds; false if it did not within `limitMs`.
+  static bool WaitUntil(const std::function<bool()>& state, int limitMs = 60000) {
+    QElapsedTimer t;
+    t.start();
+    while (!state()) {
+      if (t.elapsed() > limitMs) return false;
+      QTest::qWait(5);
+    }
+    return true;
   }
   bool Acted() const { return done_; }
   QRgb Pixel(int x, int y) const { return mw->MyPict->pixel(x, y) & 0xFFFFFF; }
