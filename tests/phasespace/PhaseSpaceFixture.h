@@ -12,6 +12,8 @@
 #include <QPointer>
 #include <QTimer>
 #include <functional>
+#include <utility>
+#include <vector>
 
 #include "app/App.h"
 #include "geometry/Math.h"
@@ -28,6 +30,48 @@
 #include "state_wait.h"
 #include "texts/SabirBasic.h"
 #include "texts/SabirTarvelo.h"
+
+// What the progress bar paints, read at each of its paint events: the value it shows,
+// its maximum then, and whether a run was going on.
+class BarPaints : public QObject {
+ public:
+  struct Paint {
+    int32_t shown, maximum;
+    bool inRun;
+  };
+  explicit BarPaints(MonitorProgressBar* bar) : bar_(bar) { bar_->installEventFilter(this); }
+  ~BarPaints() override {
+    if (bar_) bar_->removeEventFilter(this);
+  }
+  std::vector<Paint> paints;
+  // The paints during a run that show more than the paint before them.
+  int GrowingInRun() const {
+    int n = 0;
+    for (size_t i = 1; i < paints.size(); ++i)
+      if (paints[i].inRun && paints[i].shown > paints[i - 1].shown) ++n;
+    return n;
+  }
+  // Every paint within the bar, none less than the paint before it; else the first that
+  // is not.
+  ::testing::AssertionResult OnlyGrow() const {
+    for (size_t i = 0; i < paints.size(); ++i) {
+      const Paint& p = paints[i];
+      if (p.shown > p.maximum || (i > 0 && p.shown < paints[i - 1].shown))
+        return ::testing::AssertionFailure()
+               << "paint " << i + 1 << " of " << paints.size() << " shows " << p.shown
+               << " of " << p.maximum << ", after " << (i > 0 ? paints[i - 1].shown : 0);
+    }
+    return ::testing::AssertionSuccess();
+  }
+  bool eventFilter(QObject* o, QEvent* e) override {
+    if (o == bar_ && e->type() == QEvent::Paint)
+      paints.push_back({bar_->Shown(), bar_->Maximum(), platform::RunInProgress()});
+    return false;
+  }
+
+ private:
+  QPointer<MonitorProgressBar> bar_;
+};
 
 class PhaseSpaceTest : public ::testing::Test {
  protected:
@@ -75,13 +119,21 @@ class PhaseSpaceTest : public ::testing::Test {
   // The run must go on for a while after that: a turn of the event loop comes every
   // ~30 ms.
   void During(int32_t points, std::function<void()> act) {
+    When(
+        [points] {
+          const MonitorProgressBar* bar = Monitor::Get()->PBProgress;
+          return bar->Value() + bar->Ahead() >= points;
+        },
+        std::move(act));
+  }
+  // Runs `act` once, from the event processing of the next run, once `state` holds.
+  void When(std::function<bool()> state, std::function<void()> act) {
     LetTheNextRunYieldAtOnce();
     done_ = false;
     QObject::disconnect(&probe_, nullptr, nullptr, nullptr);
     probe_.setInterval(0);
-    QObject::connect(&probe_, &QTimer::timeout, [this, points, act] {
-      const MonitorProgressBar* bar = Monitor::Get()->PBProgress;
-      if (done_ || !platform::RunInProgress() || bar->Value() + bar->Ahead() < points) return;
+    QObject::connect(&probe_, &QTimer::timeout, [this, state, act] {
+      if (done_ || !platform::RunInProgress() || !state()) return;
       done_ = true;
       act();
     });

@@ -247,56 +247,46 @@ TEST_F(ParallelScan, RefusedWorkerThreadsGiveTheOneThreadScan) {
 // ahead of the store, finishing trajectories out of grid order; the bar counts their
 // points before the store takes them over, and must not drop them as it does.
 TEST_F(ParallelScan, TheScansProgressBarOnlyGrows) {
-  class PaintLog : public QObject {
-   public:
-    std::vector<int32_t> shown;
-    bool eventFilter(QObject* o, QEvent* e) override {
-      if (e->type() == QEvent::Paint)
-        shown.push_back(static_cast<MonitorProgressBar*>(o)->Shown());
-      return false;
-    }
-  };
   struct Case {
     const char* name;
     int workers;   // negative: one trajectory after the other on this thread
     bool stop;
+    int32_t samples;
   } cases[] = {
-      {"on every core, whole", 0, false},
-      {"on two workers, whole", 2, false},
-      {"on this thread, whole", -1, false},
-      {"on every core, stopped", 0, true},
-      {"on this thread, stopped", -1, true},
+      // A grid of 16 x 16 at the values at start: the workers' batches end together, and
+      // the store takes each one over for long enough that the bar is painted meanwhile.
+      {"on every core, whole", 0, false, 16},
+      {"on two workers, whole", 2, false, 16},
+      {"on this thread, whole", -1, false, 16},
+      // Stopped once the bar has been seen growing, on a grid of 32 x 32 that takes many
+      // times longer than that to compute.
+      {"on every core, stopped", 0, true, 32},
+      {"on this thread, stopped", -1, true, 32},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     if (MW* old = MW::Existing()) delete old;
     App* a = App::Get();
     a->SetSimulationDefaults();
-    // A grid of 16 x 16 at the values at start: the workers' batches end together, and
-    // the store takes each one over for long enough that the bar is painted meanwhile.
-    a->NSamples = 16;
+    a->NSamples = c.samples;
     mw = MW::Get();
     mw->show();
     FirstRun();
-    const int32_t pointsOfOne = mw->NbrOfNotedPoints;
     MonitorProgressBar* bar = Monitor::Get()->PBProgress;
-    PaintLog log;
-    bar->installEventFilter(&log);
-    // Escape once the store holds three of the 128 trajectories that run (x > 0), the
-    // bar having counted the 128 grid points left of x = 0 at once.
+    BarPaints log(bar);
+    // Escape once the bar has been painted growing twice during the scan: the grid
+    // points left of x = 0, which count at once, may make the first growth; by the
+    // second the points computed since are on it, the workers' ahead of the store.
     if (c.stop)
-      During((128 + 3) * pointsOfOne, [this] { QTest::keyClick(mw, Qt::Key_Escape); });
+      When([&log] { return log.GrowingInRun() >= 2; }, [this] { QTest::keyClick(mw, Qt::Key_Escape); });
     MW::ScanWorkers = c.workers;
     mw->DoScanAction();
     MW::ScanWorkers = 0;
     probe_.stop();
     QApplication::processEvents();   // the bar's paints asked for once the run ended
-    bar->removeEventFilter(&log);
-    ASSERT_GE(log.shown.size(), 3u);
-    for (size_t i = 1; i < log.shown.size(); ++i)
-      ASSERT_GE(log.shown[i], log.shown[i - 1])
-          << "paint " << i << " of " << log.shown.size() << " of a bar of " << bar->Maximum();
-    EXPECT_EQ(log.shown.back(), bar->Shown());
+    ASSERT_GE(log.paints.size(), 3u);
+    ASSERT_TRUE(log.OnlyGrow());
+    EXPECT_EQ(log.paints.back().shown, bar->Shown());
     if (c.stop) {
       ASSERT_TRUE(Acted());
       EXPECT_TRUE(mw->LastRunStopped());
