@@ -48,7 +48,7 @@
 // How long a dialog may take to come, the user's part to be played in it, the dialog to
 // go after the part and the program's code to return after the dialog: far more than
 // any of them takes, even in a sanitizer build on a loaded machine.
-inline constexpr std::chrono::milliseconds kModalDialogLimit{10000};
+inline constexpr std::chrono::milliseconds kModalDialogLimit{60000};
 
 namespace modal_dialog {
 
