@@ -31,8 +31,8 @@
 #include "texts/SabirBasic.h"
 #include "texts/SabirTarvelo.h"
 
-// What the progress bar paints, read at each of its paint events: the value it shows,
-// its maximum then, and whether a run was going on.
+// What the progress bar paints from the next run on, read at each of its paint events:
+// the value it shows, its maximum then, and whether a run was going on.
 class BarPaints : public QObject {
  public:
   struct Paint {
@@ -64,8 +64,12 @@ class BarPaints : public QObject {
     return ::testing::AssertionSuccess();
   }
   bool eventFilter(QObject* o, QEvent* e) override {
-    if (o == bar_ && e->type() == QEvent::Paint)
-      paints.push_back({bar_->Shown(), bar_->Maximum(), platform::RunInProgress()});
+    if (o != bar_ || e->type() != QEvent::Paint) return false;
+    const bool inRun = platform::RunInProgress();
+    // Paints before the next run has begun show the bar as an earlier run left it: a
+    // window system may deliver them well after that run's end.
+    if (paints.empty() && !inRun) return false;
+    paints.push_back({bar_->Shown(), bar_->Maximum(), inRun});
     return false;
   }
 
