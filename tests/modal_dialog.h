@@ -1,9 +1,10 @@
 #pragma once
 // Plays the user's part in a modal dialog shown in its own, real modal loop, without
 // ever hanging the test: `open` runs the program's code that shows the dialog; as soon
-// as a dialog of the expected class is up, `user` does what the user does in it. The
-// dialog is awaited by looking for it at short intervals, not at one moment chosen in
-// advance, so that a dialog shown after some work of the program is met as well.
+// as a dialog of the expected class is up on the screen, `user` does what the user does
+// in it. The dialog is awaited by looking for it at short intervals, not at one moment
+// chosen in advance, so that a dialog shown after some work of the program is met as
+// well.
 //
 // A user's part may end the dialog later than it returns (a click whose effect comes
 // from the event loop, a timer, a reply): the dialog is left to go away by itself.
@@ -44,6 +45,8 @@
 #include <thread>
 
 #include <gtest/gtest.h>
+
+#include "state_wait.h"
 
 // How long a dialog may take to come, the user's part to be played in it, the dialog to
 // go after the part and the program's code to return after the dialog: far more than
@@ -215,6 +218,9 @@ inline bool Play(const std::function<void()>& open, const char* expected,
     QWidget* w = newcomer();
     if (!w) return;
     if (!found && isExpected(w)) {
+      // A person acts in a dialog once it is on the screen: what the user's part does
+      // then meets the window system in the state a person's action would.
+      if (!OnScreen(w)) return;
       found = true;
       dialog = w;
       watch.Due(Watch::Stage::kInUsersPart, limit);

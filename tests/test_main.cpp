@@ -7,6 +7,7 @@
 #include <QTemporaryDir>
 
 #include "platform/MsgBox.h"
+#include "state_wait.h"
 #include "test_env.h"
 
 int main(int argc, char** argv) {
@@ -16,6 +17,8 @@ int main(int argc, char** argv) {
   if (config.isValid()) qputenv("XDG_CONFIG_HOME", config.path().toLocal8Bit());
   ::testing::InitGoogleTest(&argc, argv);
   QApplication app(argc, argv);
+  // From the first window on, the waits for a window on the screen tell its showings apart.
+  HidingWatch::Get();
   // No test may leave a real message box waiting for a click: a message that no test
   // answered fails that test instead of hanging the run.
   platform::MsgBoxRecorder strayMessages;

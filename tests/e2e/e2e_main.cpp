@@ -9,6 +9,7 @@
 
 #include "app/TarveloApplication.h"
 #include "platform/MsgBox.h"
+#include "state_wait.h"
 #include "test_env.h"
 
 int main(int argc, char** argv) {
@@ -21,6 +22,8 @@ int main(int argc, char** argv) {
   qputenv("XDG_CONFIG_HOME", config.path().toLocal8Bit());
   ::testing::InitGoogleTest(&argc, argv);
   TarveloApplication app(argc, argv);
+  // From the first window on, the waits for a window on the screen tell its showings apart.
+  HidingWatch::Get();
   // A message that no test answered fails that test instead of hanging the run.
   platform::MsgBoxRecorder strayMessages;
   if (!TestFontsReady()) return 2;
