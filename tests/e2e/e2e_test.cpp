@@ -50,6 +50,7 @@
 #include "platform/MsgBox.h"
 #include "platform/Numbers.h"
 #include "platform/Seams.h"
+#include "state_wait.h"
 #include "texts/AutoLangModule.h"
 #include "texts/SabirBasic.h"
 #include "update/SUUpdaterMBS.h"
@@ -165,6 +166,9 @@ class EndToEnd : public ::testing::Test {
   int Answer(QDialog* d) {
     dialogs << d->metaObject()->className();
     d->show();
+    // Looked at once it is on the screen, as a person does: a dialog answered before the
+    // window system has put it up could be lost to the window manager at its next showing.
+    EXPECT_TRUE(WaitExposed(d)) << dialogs.last().toStdString() << " never reached the screen";
     QCoreApplication::processEvents();
     if (auto* prefs = qobject_cast<PrefsDlg*>(d)) {
       if (onPrefs) onPrefs(prefs);
