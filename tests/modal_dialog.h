@@ -241,6 +241,9 @@ inline bool Play(const std::function<void()>& open, const char* expected,
     if (found) {
       ADD_FAILURE() << "the user's part in the " << expected << " was not over after " << Seconds(limit)
                     << " s; the dialogs still up were closed";
+    } else if (QWidget* w = newcomer(); w && isExpected(w)) {
+      ADD_FAILURE() << "the " << expected << " came up but was not on the screen within " << Seconds(limit)
+                    << " s; it was closed";
     } else {
       ADD_FAILURE() << "no " << expected << " came up within " << Seconds(limit) << " s";
     }
