@@ -5,6 +5,7 @@
 // needs, the sanitizers' build included.
 #include <QApplication>
 #include <QEvent>
+#include <QPlatformSurfaceEvent>
 #include <QPointer>
 #include <QTest>
 #include <QWidget>
@@ -63,7 +64,9 @@ class HidingWatch final : public QObject {
         break;
       case QEvent::PlatformSurface:
         // A window system window that goes away is never answered for.
-        if (auto* window = qobject_cast<QWindow*>(o)) Forget(window);
+        if (static_cast<QPlatformSurfaceEvent*>(e)->surfaceEventType() ==
+            QPlatformSurfaceEvent::SurfaceAboutToBeDestroyed)
+          if (auto* window = qobject_cast<QWindow*>(o)) Forget(window);
         break;
       default:
         break;
