@@ -3,7 +3,7 @@
 // timer's work done. Each wait ends as soon as the state comes; its limit only ends the
 // wait for a state that never comes, so it lies far above what a busy two-core machine
 // needs, the sanitizers' build included.
-#include <QApplication>
+#include <QCoreApplication>
 #include <QEvent>
 #include <QPlatformSurfaceEvent>
 #include <QPointer>

@@ -1,5 +1,5 @@
-// A window hidden and shown again at once, as the program does with its dialogs and its
-// progress window: every showing reaches the screen, and the tests' wait for a window on
+// A window hidden and shown again at once, as the tests do with the program's dialogs and
+// its progress window: every showing reaches the screen, and the tests' wait for a window on
 // the screen sees the showing it was asked about, not the one before, whose hiding the
 // window system may not have answered yet. On a desktop (openbox), taking the earlier
 // showing for the new one and hiding the window again left a later showing unmapped for
@@ -7,8 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <QDialog>
-#include <QExposeEvent>
-#include <QGuiApplication>
+#include <QEvent>
 #include <QPushButton>
 #include <QWindow>
 
@@ -37,8 +36,8 @@ TEST(ShownAgain, EachShowingReachesTheScreenAndTheWaitSeesIt) {
   d.show();
   ASSERT_TRUE(WaitExposed(&d));
   ExposeLog log(d.windowHandle());
-  // As the dialogs' tests and a user's quick hands do it: hidden, shown again at once,
-  // looked at once it is on the screen, hidden again.
+  // As the dialogs' tests do it: hidden, shown again at once, looked at once it is on
+  // the screen, hidden again.
   for (int i = 0; i < 30; ++i) {
     SCOPED_TRACE(i);
     const int before = log.offScreen;
